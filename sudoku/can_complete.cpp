@@ -1,20 +1,43 @@
 #include "sudoku.h"
 
+#include <bit>
+
 // The completability check. Each cell is a set of candidate digits, one bit
-// per digit, kept in arrays on the stack. Two rules narrow the sets until
-// nothing changes: a cell left with one digit takes it from all its open
-// peers (naked single), and a digit with one place left in a unit goes there
-// (hidden single). When neither settles the grid, the check branches on the
-// choice with the fewest options: the open cell with the fewest candidates,
-// or the digit with the fewest places in one unit. Both rules and both kinds
-// of branch only drop fillings that break the rule, so the answer is exact.
+// per digit, kept in arrays on the stack. Rules narrow the sets until nothing
+// changes: a cell left with one digit takes it from all its open peers
+// (naked single); a digit with one place left in a unit goes there (hidden
+// single); a digit whose places in a unit all lie where that unit meets
+// another, a box and a row or a column, is taken from the rest of the other
+// unit (locked candidates); and a board on which some unit cannot give each
+// of its cells a digit of its own, or some digit cannot stand once in every
+// row and column, is dead (matching). When the rules do not settle the
+// grid, the check branches on the choice with the fewest options: the open
+// cell with the fewest candidates, or the digit with the fewest places in
+// one unit. The rules and both kinds of branch only drop fillings that break
+// the sudoku rule, so the answer is exact.
+//
+// A depth-first search can wander: one early wrong choice on a sparse grid
+// can hide a subtree of millions of dead ends. So the search runs in rounds.
+// The first fills the open cells in reading order, digits ascending, as the
+// program's own search does, and may visit a few dozen nodes: when it ends,
+// the complete grid it found is the least one in reading order, the one the
+// program's search is heading for, so that the questions that follow are
+// answered without a search (see last_found). Every later round branches on
+// the fewest options, may visit twice as many nodes as the one before, and
+// takes its choices in an order of its own (its ties broken and its options
+// tried from another place). A round that runs out of nodes is dropped and
+// the next one starts afresh. The last round has room enough to end, so the
+// answer stays exact, and a question costs about as much as the cheapest
+// order among those tried, not the worst. The set-up of a cell, which every
+// value asked of it shares, applies the singles alone; every node of a
+// round applies all the rules.
 //
 // Cells filled in the grid are fixed and never weighed against each other, as
 // the search never weighs them. A unit whose fixed digits are all different
-// must end up holding every digit once, so hidden singles and digit branches
-// use such units only; a unit with a repeated fixed digit keeps just the
-// pairwise rule. The search calls the check only on grids without repeats,
-// where every unit qualifies.
+// must end up holding every digit once, so hidden singles, locked candidates,
+// matching and digit branches use such units only; a unit with a repeated
+// fixed digit keeps just the pairwise rule. The search calls the check only
+// on grids without repeats, where every unit qualifies.
 namespace
 {
 
@@ -23,11 +46,28 @@ using Set = std::uint16_t;
 constexpr Set all_digits = 0x1FF;
 constexpr std::int32_t cells = 81;
 constexpr std::int32_t unit_count = 27;
+constexpr std::int32_t meet_count = 54; // each box with each row or column through it
+
+// Where a box meets a row or a column: the three cells they share, the six
+// other cells of the line and the six other cells of the box.
+struct Meet {
+    std::uint8_t line;
+    std::uint8_t box;
+    std::uint8_t shared[3];
+    std::uint8_t line_rest[6];
+    std::uint8_t box_rest[6];
+};
 
 struct Geometry {
     std::uint8_t unit[unit_count][9]; // rows 0-8, columns 9-17, boxes 18-26
     std::uint8_t peers[cells][20];
+    Meet meet[meet_count];
 };
+
+constexpr std::int32_t box_of(std::int32_t cell)
+{
+    return cell / 27 * 3 + cell % 9 / 3;
+}
 
 constexpr Geometry make_geometry()
 {
@@ -45,10 +85,38 @@ constexpr Geometry make_geometry()
         for (std::int32_t b = 0; b < cells; ++b) {
             const bool same_row = a / 9 == b / 9;
             const bool same_col = a % 9 == b % 9;
-            const bool same_box = a / 27 == b / 27 && a % 9 / 3 == b % 9 / 3;
-            if (a != b && (same_row || same_col || same_box)) {
+            if (a != b && (same_row || same_col || box_of(a) == box_of(b))) {
                 g.peers[a][n++] = static_cast<std::uint8_t>(b);
             }
+        }
+    }
+    std::int32_t m = 0;
+    for (std::int32_t line = 0; line < 18; ++line) {
+        for (std::int32_t box = 0; box < 9; ++box) {
+            const bool meets = line < 9 ? line / 3 == box / 3 : (line - 9) / 3 == box % 3;
+            if (!meets) {
+                continue;
+            }
+            Meet &e = g.meet[m];
+            std::int32_t shared = 0;
+            std::int32_t line_rest = 0;
+            for (const std::uint8_t cell : g.unit[line]) {
+                if (box_of(cell) == box) {
+                    e.shared[shared++] = cell;
+                } else {
+                    e.line_rest[line_rest++] = cell;
+                }
+            }
+            std::int32_t box_rest = 0;
+            for (const std::uint8_t cell : g.unit[18 + box]) {
+                const bool on_line = line < 9 ? cell / 9 == line : cell % 9 == line - 9;
+                if (!on_line) {
+                    e.box_rest[box_rest++] = cell;
+                }
+            }
+            e.line = static_cast<std::uint8_t>(line);
+            e.box = static_cast<std::uint8_t>(18 + box);
+            ++m;
         }
     }
     return g;
@@ -65,6 +133,11 @@ using Board = CheckBoard;
 bool single(Set s)
 {
     return (s & (s - 1U)) == 0;
+}
+
+bool full(const Frame &f, std::int32_t unit)
+{
+    return (f.full_units >> unit & 1U) != 0;
 }
 
 // The number of digits in a set, from a table: the build does not assume the
@@ -85,143 +158,395 @@ constexpr DigitCounts make_digit_counts()
 
 constexpr DigitCounts digit_counts = make_digit_counts();
 
-// Applies both rules until nothing changes. `pending` holds the open cells
-// that have come down to one digit and not yet taken it from their peers;
-// each cell comes down to one digit once, so 81 places are enough.
-bool settle(Board &b, const Frame &f, std::uint8_t *pending, std::int32_t n)
-{
-    for (;;) {
-        while (n > 0) {
-            const std::uint8_t cell = pending[--n];
-            const Set bit = b.cand[cell];
-            for (const std::uint8_t p : geo.peers[cell]) {
-                if (f.fixed[p] || (b.cand[p] & bit) == 0) {
-                    continue;
-                }
-                b.cand[p] = static_cast<Set>(b.cand[p] & ~bit);
-                if (b.cand[p] == 0) {
-                    return false;
-                }
-                if (single(b.cand[p])) {
-                    pending[n++] = p;
-                }
-            }
-        }
-        for (std::int32_t u = 0; u < unit_count; ++u) {
-            if ((f.full_units >> u & 1U) == 0) {
-                continue;
-            }
-            Set once = 0;
-            Set twice = 0;
-            Set decided = 0; // digits that a cell of the unit holds alone
-            for (const std::uint8_t cell : geo.unit[u]) {
-                const Set c = b.cand[cell];
-                twice = static_cast<Set>(twice | (once & c));
-                once = static_cast<Set>(once | c);
-                if (single(c)) {
-                    decided = static_cast<Set>(decided | c);
-                }
-            }
-            if (once != all_digits) {
-                return false;
-            }
-            // A digit with one place that a cell already holds alone needs
-            // nothing more; once most digits are placed, most units are
-            // passed over here.
-            const Set lone = static_cast<Set>(once & ~twice & ~decided);
-            if (lone == 0) {
-                continue;
-            }
-            for (const std::uint8_t cell : geo.unit[u]) {
-                const Set m = static_cast<Set>(b.cand[cell] & lone);
-                if (m == 0 || f.fixed[cell]) {
-                    continue;
-                }
-                if (!single(m)) {
-                    return false; // two digits that both have only this cell
-                }
-                if (b.cand[cell] != m) {
-                    b.cand[cell] = m;
-                    pending[n++] = cell;
-                }
-            }
-        }
-        if (n == 0) {
-            return true;
-        }
-    }
-}
+// The open cells that have come down to one digit and not yet taken it from
+// their peers; each cell comes down to one digit once, so 81 places are
+// enough.
+struct Pending {
+    std::uint8_t cell[cells];
+    std::int32_t n;
+};
 
-// Tries each option of one choice on a copy of the board.
-bool complete(const Board &b, const Frame &f);
-
-bool try_option(const Board &b, const Frame &f, std::uint8_t cell, Set bit)
+// Takes `digits` from an open cell. False when that leaves it empty.
+bool drop(Board &b, const Frame &f, std::uint8_t cell, Set digits, Pending &p)
 {
-    Board next = b;
-    next.cand[cell] = bit;
-    std::uint8_t pending[cells];
-    pending[0] = cell;
-    return settle(next, f, pending, 1) && complete(next, f);
-}
-
-// A settled board: finds a choice to branch on, or a complete grid.
-bool complete(const Board &b, const Frame &f)
-{
-    std::int32_t best = 10;
-    std::int32_t best_cell = -1;
-    for (std::int32_t cell = 0; cell < cells && best > 2; ++cell) {
-        const std::int32_t n = digit_counts.of[b.cand[cell]];
-        if (n > 1 && n < best) {
-            best = n;
-            best_cell = cell;
-        }
+    if (f.fixed[cell] || (b.cand[cell] & digits) == 0) {
+        return true;
     }
-    if (best_cell < 0) {
-        return true; // every cell down to one digit, each apart from its peers
-    }
-    // The digit with the fewest places in a unit, when that beats the cell.
-    // After settling, an unplaced digit has at least two places.
-    std::int32_t best_unit = -1;
-    std::int32_t best_digit = 0;
-    if (best > 2) {
-        for (std::int32_t u = 0; u < unit_count && best > 2; ++u) {
-            if ((f.full_units >> u & 1U) == 0) {
-                continue;
-            }
-            std::int32_t places[9] = {};
-            for (const std::uint8_t cell : geo.unit[u]) {
-                const Set s = b.cand[cell];
-                if (!single(s)) {
-                    for (std::int32_t d = 0; d < 9; ++d) {
-                        places[d] += static_cast<std::int32_t>(s >> d & 1);
-                    }
-                }
-            }
-            for (std::int32_t d = 0; d < 9; ++d) {
-                if (places[d] > 1 && places[d] < best) {
-                    best = places[d];
-                    best_unit = u;
-                    best_digit = d;
-                }
-            }
-        }
-    }
-    if (best_unit >= 0) {
-        const auto bit = static_cast<Set>(1U << best_digit);
-        for (const std::uint8_t cell : geo.unit[best_unit]) {
-            if (!single(b.cand[cell]) && (b.cand[cell] & bit) != 0 && try_option(b, f, cell, bit)) {
-                return true;
-            }
-        }
+    b.cand[cell] = static_cast<Set>(b.cand[cell] & ~digits);
+    if (b.cand[cell] == 0) {
         return false;
     }
-    const auto cell = static_cast<std::uint8_t>(best_cell);
-    for (Set rest = b.cand[cell]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
-        if (try_option(b, f, cell, static_cast<Set>(rest & -rest))) {
+    if (single(b.cand[cell])) {
+        p.cell[p.n++] = cell;
+    }
+    return true;
+}
+
+// Naked singles, until none is pending.
+bool take_singles(Board &b, const Frame &f, Pending &p)
+{
+    while (p.n > 0) {
+        const std::uint8_t cell = p.cell[--p.n];
+        for (const std::uint8_t peer : geo.peers[cell]) {
+            if (!drop(b, f, peer, b.cand[cell], p)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Hidden singles in every unit that must hold each digit once.
+bool place_hidden(Board &b, const Frame &f, Pending &p)
+{
+    for (std::int32_t u = 0; u < unit_count; ++u) {
+        if (!full(f, u)) {
+            continue;
+        }
+        Set once = 0;
+        Set twice = 0;
+        Set decided = 0; // digits that a cell of the unit holds alone
+        for (const std::uint8_t cell : geo.unit[u]) {
+            const Set c = b.cand[cell];
+            twice = static_cast<Set>(twice | (once & c));
+            once = static_cast<Set>(once | c);
+            if (single(c)) {
+                decided = static_cast<Set>(decided | c);
+            }
+        }
+        if (once != all_digits) {
+            return false;
+        }
+        // A digit with one place that a cell already holds alone needs
+        // nothing more; once most digits are placed, most units are passed
+        // over here.
+        const Set lone = static_cast<Set>(once & ~twice & ~decided);
+        if (lone == 0) {
+            continue;
+        }
+        for (const std::uint8_t cell : geo.unit[u]) {
+            const Set m = static_cast<Set>(b.cand[cell] & lone);
+            if (m == 0 || f.fixed[cell]) {
+                continue;
+            }
+            if (!single(m)) {
+                return false; // two digits that both have only this cell
+            }
+            if (b.cand[cell] != m) {
+                b.cand[cell] = m;
+                p.cell[p.n++] = cell;
+            }
+        }
+    }
+    return true;
+}
+
+// Locked candidates. A digit whose places in a box all lie on one line
+// belongs on that line inside the box, so no other cell of the line can take
+// it; a digit whose places on a line all lie in one box belongs there too, so
+// no other cell of the box can take it. `changed` tells whether any set
+// shrank.
+bool lock_lines(Board &b, const Frame &f, Pending &p, bool &changed)
+{
+    changed = false;
+    for (const Meet &m : geo.meet) {
+        const Set shared =
+            static_cast<Set>(b.cand[m.shared[0]] | b.cand[m.shared[1]] | b.cand[m.shared[2]]);
+        Set line_rest = 0;
+        Set box_rest = 0;
+        for (std::int32_t k = 0; k < 6; ++k) {
+            line_rest = static_cast<Set>(line_rest | b.cand[m.line_rest[k]]);
+            box_rest = static_cast<Set>(box_rest | b.cand[m.box_rest[k]]);
+        }
+        const Set from_line = full(f, m.box) ? static_cast<Set>(shared & ~box_rest & line_rest) : 0;
+        const Set from_box = full(f, m.line) ? static_cast<Set>(shared & ~line_rest & box_rest) : 0;
+        if ((from_line | from_box) == 0) {
+            continue;
+        }
+        for (std::int32_t k = 0; k < 6; ++k) {
+            const std::uint8_t in_line = m.line_rest[k];
+            const std::uint8_t in_box = m.box_rest[k];
+            const Set line_before = b.cand[in_line];
+            const Set box_before = b.cand[in_box];
+            if (!drop(b, f, in_line, from_line, p) || !drop(b, f, in_box, from_box, p)) {
+                return false;
+            }
+            changed = changed || b.cand[in_line] != line_before || b.cand[in_box] != box_before;
+        }
+    }
+    return true;
+}
+
+// Whether nine things can each be given a partner of their own among nine,
+// thing i taking one of the partners in `adj[i]` (a perfect matching, found
+// by augmenting paths). A box missing five digits with only four cells that
+// can take them has none: no rule above sees that until the search has
+// filled most of the grid, and the search can take millions of branches to
+// get there.
+bool augment(const Set *adj, std::int8_t *owner, Set &seen, std::int32_t i)
+{
+    for (Set rest = static_cast<Set>(adj[i] & ~seen); rest != 0;
+         rest = static_cast<Set>(adj[i] & ~seen)) {
+        const auto bit = static_cast<Set>(rest & -rest);
+        seen = static_cast<Set>(seen | bit);
+        const std::int32_t partner = std::countr_zero(bit);
+        if (owner[partner] < 0 || augment(adj, owner, seen, owner[partner])) {
+            owner[partner] = static_cast<std::int8_t>(i);
             return true;
         }
     }
     return false;
+}
+
+// Most things find a free partner at once: the ones with a single choice
+// take it first, then the others take the lowest one left, and only those
+// that find none go looking for a path.
+bool matches(const Set *adj)
+{
+    std::int8_t owner[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    Set taken = 0;
+    std::int32_t left[9];
+    std::int32_t n = 0;
+    for (std::int32_t pass = 0; pass < 2; ++pass) {
+        for (std::int32_t i = 0; i < 9; ++i) {
+            if (single(adj[i]) != (pass == 0)) {
+                continue;
+            }
+            const auto free = static_cast<Set>(adj[i] & ~taken);
+            if (free == 0) {
+                left[n++] = i;
+                continue;
+            }
+            const auto bit = static_cast<Set>(free & -free);
+            taken = static_cast<Set>(taken | bit);
+            owner[std::countr_zero(bit)] = static_cast<std::int8_t>(i);
+        }
+    }
+    for (std::int32_t k = 0; k < n; ++k) {
+        Set seen = 0;
+        if (!augment(adj, owner, seen, left[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every unit that must hold each digit once can give its cells digits of
+// their own; and when every row and column must, each digit can stand once
+// in every row and every column, in cells that can take it.
+bool can_match(const Board &b, const Frame &f)
+{
+    for (std::int32_t u = 0; u < unit_count; ++u) {
+        if (!full(f, u)) {
+            continue;
+        }
+        Set adj[9];
+        for (std::int32_t k = 0; k < 9; ++k) {
+            adj[k] = b.cand[geo.unit[u][k]];
+        }
+        if (!matches(adj)) {
+            return false;
+        }
+    }
+    constexpr std::uint32_t lines = (1U << 18) - 1U;
+    if ((f.full_units & lines) != lines) {
+        return true;
+    }
+    Set adj[9][9] = {}; // for each digit, for each row: the columns that can take it
+    for (std::int32_t cell = 0; cell < cells; ++cell) {
+        for (Set rest = b.cand[cell]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+            Set &row = adj[std::countr_zero(rest)][cell / 9];
+            row = static_cast<Set>(row | 1U << (cell % 9));
+        }
+    }
+    for (const Set *digit : adj) {
+        if (!matches(digit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Applies the rules until nothing changes: the singles first and, with
+// `all_rules`, the locked candidates and the matching once no single is
+// left and some cell is still open.
+bool settle(Board &b, const Frame &f, Pending &p, bool all_rules)
+{
+    for (;;) {
+        if (!take_singles(b, f, p) || !place_hidden(b, f, p)) {
+            return false;
+        }
+        if (p.n > 0) {
+            continue;
+        }
+        if (!all_rules) {
+            return true;
+        }
+        bool open = false;
+        for (std::int32_t cell = 0; cell < cells && !open; ++cell) {
+            open = !single(b.cand[cell]);
+        }
+        bool changed = false;
+        if (!open || !lock_lines(b, f, p, changed)) {
+            return !open;
+        }
+        if (!changed) {
+            return can_match(b, f);
+        }
+    }
+}
+
+// The last complete grid the search found, kept for the next questions: a
+// grid whose fixed cells all agree with it, with the asked value where it
+// has that value, completes as it does, with no search. The main search
+// asks about the same grid again and again as it fills it in, so most of
+// its questions are answered here. Only a grid without repeated fixed
+// digits is kept, as only such a grid is a sudoku solution in its own right.
+struct Completion {
+    Board board;
+    bool known;
+};
+
+Completion last_found{};
+
+bool agrees(const Frame &f, const Board &b, std::int32_t at, Set bit)
+{
+    if (!last_found.known || last_found.board.cand[at] != bit) {
+        return false;
+    }
+    for (std::int32_t cell = 0; cell < cells; ++cell) {
+        if (f.fixed[cell] && last_found.board.cand[cell] != b.cand[cell]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr std::uint32_t every_unit = (1U << unit_count) - 1U;
+
+// One round of the search: the nodes it may still visit, and its order.
+enum class Outcome : std::uint8_t { none, found, gave_up };
+
+struct Round {
+    std::uint64_t budget;
+    std::uint32_t turn;
+    std::uint32_t &nodes; // every node of every round, for whoever asks
+};
+
+Outcome complete(const Board &b, const Frame &f, Round &r);
+
+// Tries one option of a choice on a copy of the board.
+Outcome try_option(const Board &b, const Frame &f, std::uint8_t cell, Set bit, Round &r)
+{
+    if (r.budget == 0) {
+        return Outcome::gave_up;
+    }
+    --r.budget;
+    ++r.nodes;
+    Board next = b;
+    next.cand[cell] = bit;
+    Pending p;
+    p.cell[0] = cell;
+    p.n = 1;
+    return settle(next, f, p, true) ? complete(next, f, r) : Outcome::none;
+}
+
+// A settled board: finds a choice to branch on, or a complete grid. The
+// round's turn decides where the scans for the fewest options begin, and
+// which option is tried first.
+Outcome complete(const Board &b, const Frame &f, Round &r)
+{
+    std::int32_t best = 10;
+    std::int32_t best_cell = -1;
+    auto cell = static_cast<std::int32_t>(r.turn * 37U % 81U);
+    for (std::int32_t k = 0; k < cells && best > 2; ++k, cell = cell == cells - 1 ? 0 : cell + 1) {
+        const std::int32_t n = digit_counts.of[b.cand[cell]];
+        if (n > 1 && n < best) {
+            best = r.turn == 0 ? 2 : n; // the first round takes the first open cell
+            best_cell = cell;
+        }
+    }
+    if (best_cell < 0) {
+        // Every cell down to one digit, each apart from its peers.
+        if (f.full_units == every_unit) {
+            last_found = Completion{b, true};
+        }
+        return Outcome::found;
+    }
+    // A digit with two places in a unit, or three when no cell has fewer
+    // than four digits, beats the cell. The places are counted for all
+    // digits at once, one set for each count reached. After settling, an
+    // unplaced digit has at least two places.
+    std::int32_t best_unit = -1;
+    Set best_digit = 0;
+    auto u = static_cast<std::int32_t>(r.turn * 11U % 27U);
+    for (std::int32_t k = 0; k < unit_count && best > 2; ++k, u = u == unit_count - 1 ? 0 : u + 1) {
+        if (!full(f, u)) {
+            continue;
+        }
+        Set one = 0;
+        Set two = 0;
+        Set three = 0;
+        Set four = 0;
+        for (const std::uint8_t c : geo.unit[u]) {
+            const Set s = b.cand[c];
+            if (!single(s)) {
+                four = static_cast<Set>(four | (three & s));
+                three = static_cast<Set>(three | (two & s));
+                two = static_cast<Set>(two | (one & s));
+                one = static_cast<Set>(one | s);
+            }
+        }
+        const auto two_places = static_cast<Set>(two & ~three);
+        const auto three_places = static_cast<Set>(three & ~four);
+        if (two_places != 0) {
+            best = 2;
+            best_unit = u;
+            best_digit = static_cast<Set>(two_places & -two_places);
+        } else if (three_places != 0 && best > 3) {
+            best = 3;
+            best_unit = u;
+            best_digit = static_cast<Set>(three_places & -three_places);
+        }
+    }
+    const std::uint32_t first = r.turn % 9U;
+    for (std::uint32_t k = 0; k < 9; ++k) {
+        const std::uint32_t i = (first + k) % 9U;
+        Outcome o = Outcome::none;
+        if (best_unit >= 0) {
+            const std::uint8_t place = geo.unit[best_unit][i];
+            if (!single(b.cand[place]) && (b.cand[place] & best_digit) != 0) {
+                o = try_option(b, f, place, best_digit, r);
+            }
+        } else {
+            const auto bit = static_cast<Set>(1U << i);
+            if ((b.cand[best_cell] & bit) != 0) {
+                o = try_option(b, f, static_cast<std::uint8_t>(best_cell), bit, r);
+            }
+        }
+        if (o != Outcome::none) {
+            return o;
+        }
+    }
+    return Outcome::none;
+}
+
+// The rounds: the first may visit this many nodes, each later one twice as
+// many as the one before.
+constexpr std::uint64_t first_budget = 64;
+
+// Whether a settled board completes; `cell` and `bit`, when `cell` is not
+// negative, are an option to take first (the value asked of an open cell).
+bool completes(const Board &b, const Frame &f, std::int32_t cell, Set bit, std::uint32_t &nodes)
+{
+    for (std::uint32_t turn = 0;; ++turn) {
+        Round r{first_budget << (turn < 40 ? turn : 40), turn, nodes};
+        const Outcome o = cell < 0 ? complete(b, f, r)
+                                   : try_option(b, f, static_cast<std::uint8_t>(cell), bit, r);
+        if (o != Outcome::gave_up) {
+            return o == Outcome::found;
+        }
+    }
 }
 
 // The board of the grid with the cell `at` open: the fixed cells, the units
@@ -230,9 +555,8 @@ bool complete(const Board &b, const Frame &f)
 // over the grid; the open cells then take their candidates from the three
 // units they lie in, instead of each walking its twenty peers. False when an
 // open cell is left without a candidate; open cells down to one digit are
-// put in `pending`.
-bool prepare(const std::int32_t *const *tab, std::int32_t at, Frame &f, Board &b,
-             std::uint8_t *pending, std::int32_t &n)
+// put in `p`.
+bool prepare(const std::int32_t *const *tab, std::int32_t at, Frame &f, Board &b, Pending &p)
 {
     Set seen[unit_count] = {};
     std::uint32_t repeated = 0;
@@ -244,7 +568,7 @@ bool prepare(const std::int32_t *const *tab, std::int32_t at, Frame &f, Board &b
         }
         const auto bit = static_cast<Set>(1U << (v - 1));
         b.cand[cell] = bit;
-        const std::int32_t units[3] = {cell / 9, 9 + cell % 9, 18 + cell / 27 * 3 + cell % 9 / 3};
+        const std::int32_t units[3] = {cell / 9, 9 + cell % 9, 18 + box_of(cell)};
         for (const std::int32_t u : units) {
             if ((seen[u] & bit) != 0) {
                 repeated |= 1U << u;
@@ -253,19 +577,19 @@ bool prepare(const std::int32_t *const *tab, std::int32_t at, Frame &f, Board &b
         }
     }
     f.full_units = ~repeated & ((1U << unit_count) - 1U);
-    n = 0;
+    p.n = 0;
     for (std::int32_t cell = 0; cell < cells; ++cell) {
         if (f.fixed[cell]) {
             continue;
         }
-        const auto s = static_cast<Set>(all_digits & ~(seen[cell / 9] | seen[9 + cell % 9] |
-                                                       seen[18 + cell / 27 * 3 + cell % 9 / 3]));
+        const auto s = static_cast<Set>(
+            all_digits & ~(seen[cell / 9] | seen[9 + cell % 9] | seen[18 + box_of(cell)]));
         if (s == 0) {
             return false;
         }
         b.cand[cell] = s;
         if (single(s)) {
-            pending[n++] = static_cast<std::uint8_t>(cell);
+            p.cell[p.n++] = static_cast<std::uint8_t>(cell);
         }
     }
     return true;
@@ -280,16 +604,19 @@ std::int32_t can_complete(const std::int32_t *const *tab, std::int32_t row, std:
     const auto bit = static_cast<Set>(1U << (value - 1));
     Frame f{};
     Board b{};
-    std::uint8_t pending[cells];
-    std::int32_t n = 0;
-    if (!prepare(tab, at, f, b, pending, n) || (b.cand[at] & bit) == 0) {
+    Pending p;
+    std::uint32_t nodes = 0;
+    if (!prepare(tab, at, f, b, p) || (b.cand[at] & bit) == 0) {
         return 0;
+    }
+    if (agrees(f, b, at, bit)) {
+        return 1;
     }
     if (b.cand[at] != bit) {
         b.cand[at] = bit;
-        pending[n++] = static_cast<std::uint8_t>(at);
+        p.cell[p.n++] = static_cast<std::uint8_t>(at);
     }
-    return settle(b, f, pending, n) && complete(b, f) ? 1 : 0;
+    return settle(b, f, p, true) && completes(b, f, -1, 0, nodes) ? 1 : 0;
 }
 
 void check_cell(CellCheck &check, const std::int32_t *const *tab, std::int32_t row,
@@ -298,24 +625,25 @@ void check_cell(CellCheck &check, const std::int32_t *const *tab, std::int32_t r
     check.at = row * 9 + col;
     check.frame = Frame{};
     check.board = Board{};
-    std::uint8_t pending[cells];
-    std::int32_t n = 0;
-    check.open = prepare(tab, check.at, check.frame, check.board, pending, n) &&
-                         settle(check.board, check.frame, pending, n)
+    check.nodes = 0;
+    Pending p;
+    check.open = prepare(tab, check.at, check.frame, check.board, p) &&
+                         settle(check.board, check.frame, p, false)
                      ? 1
                      : 0;
 }
 
-std::int32_t check_value(const CellCheck &check, std::int32_t value)
+std::int32_t check_value(CellCheck &check, std::int32_t value)
 {
     const auto bit = static_cast<Set>(1U << (value - 1));
     if (check.open == 0 || (check.board.cand[check.at] & bit) == 0) {
         return 0;
     }
+    if (agrees(check.frame, check.board, check.at, bit)) {
+        return 1;
+    }
     // A cell that the set-up left with this one digit adds nothing to the
     // settled board: it completes as the board does.
-    if (single(check.board.cand[check.at])) {
-        return complete(check.board, check.frame) ? 1 : 0;
-    }
-    return try_option(check.board, check.frame, static_cast<std::uint8_t>(check.at), bit) ? 1 : 0;
+    const std::int32_t cell = single(check.board.cand[check.at]) ? -1 : check.at;
+    return completes(check.board, check.frame, cell, bit, check.nodes) ? 1 : 0;
 }

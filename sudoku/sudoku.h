@@ -52,13 +52,14 @@ struct CheckBoard {
 struct CellCheck {
     CheckFrame frame;
     CheckBoard board;
-    std::int32_t at;   // the cell, row * 9 + column
-    std::int32_t open; // 0 when no value of the cell can complete the grid
+    std::int32_t at;     // the cell, row * 9 + column
+    std::int32_t open;   // 0 when no value of the cell can complete the grid
+    std::uint32_t nodes; // branches the check has searched since its set-up
 };
 void check_cell(CellCheck &check, const std::int32_t *const *tab, std::int32_t row,
                 std::int32_t col);
 // What can_complete answers for the value at the cell of check_cell, as long
 // as the grid has not changed but in that cell.
-std::int32_t check_value(const CellCheck &check, std::int32_t value);
+std::int32_t check_value(CellCheck &check, std::int32_t value);
 
 #endif

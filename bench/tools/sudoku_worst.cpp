@@ -1,0 +1,353 @@
+// Searches for the sudoku inputs that cost the program the most work.
+//
+//   sudoku_worst [--seconds S] [--seeds A,B,...] [--top K] [--patience N]
+//   sudoku_worst --cost < PUZZLES
+//
+// The cost of an input is counted, not timed: every set-up of the
+// completability check, every value asked of it and every branch that its
+// search takes, over the program's whole search (is_valid, then
+// solve_sudoku, as the program runs them). The counts come from the
+// program's own routines, linked in unchanged: check_cell and check_value
+// are wrapped at link time (-Wl,--wrap), and the check reports the branches
+// it took in its CellCheck. So the same input always costs the same, however
+// loaded the machine is.
+//
+// The search climbs hills: from a random sparse grid (8 to 30 givens of a
+// random solution, or as many random non-conflicting givens) or from one of
+// the worst grids found so far with a few givens changed, it changes, adds,
+// removes or moves one given at a time and keeps each change that costs no
+// less, until `patience` changes in a row bring nothing more; then it starts
+// again. The time is shared evenly among the seeds, each with its own random
+// sequence. At the end it prints the worst inputs found, as the program's
+// nine row arguments, with their costs.
+//
+// With --cost it reads puzzles of 81 characters, one a line ("." or "0" for
+// an empty cell), and prints the cost of each.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sudoku.h"
+
+namespace
+{
+
+struct Cost {
+    std::uint64_t setups = 0; // check_cell calls
+    std::uint64_t asks = 0;   // check_value calls
+    std::uint64_t nodes = 0;  // branches searched by the check
+    std::uint64_t total() const { return setups + asks + nodes; }
+};
+
+Cost g_cost;
+
+} // namespace
+
+// The wrapped routines of the program's search, named as the linker sees
+// them (check_cell(CellCheck&, int const* const*, int, int) and
+// check_value(CellCheck&, int)).
+extern "C" {
+void __real__Z10check_cellR9CellCheckPKPKiii(CellCheck &, const std::int32_t *const *, std::int32_t,
+                                             std::int32_t);
+std::int32_t __real__Z11check_valueR9CellChecki(CellCheck &, std::int32_t);
+
+void __wrap__Z10check_cellR9CellCheckPKPKiii(CellCheck &check, const std::int32_t *const *tab,
+                                             std::int32_t row, std::int32_t col)
+{
+    ++g_cost.setups;
+    __real__Z10check_cellR9CellCheckPKPKiii(check, tab, row, col);
+}
+
+std::int32_t __wrap__Z11check_valueR9CellChecki(CellCheck &check, std::int32_t value)
+{
+    ++g_cost.asks;
+    const std::uint32_t before = check.nodes;
+    const std::int32_t answer = __real__Z11check_valueR9CellChecki(check, value);
+    g_cost.nodes += check.nodes - before;
+    return answer;
+}
+}
+
+namespace
+{
+
+using Grid = std::array<std::int8_t, 81>;
+
+struct Found {
+    Grid grid;
+    Cost cost;
+    std::int32_t count; // solutions the program counted: 0, 1 or 2
+};
+
+// What the program does with a grid: is_valid, then the search.
+Found measure(const Grid &g)
+{
+    std::int32_t work[9][9];
+    std::int32_t sol[9][9];
+    std::int32_t *wrows[9];
+    std::int32_t *srows[9];
+    for (std::int32_t i = 0; i < 81; ++i) {
+        work[i / 9][i % 9] = g[static_cast<std::size_t>(i)];
+        sol[i / 9][i % 9] = g[static_cast<std::size_t>(i)];
+    }
+    for (std::int32_t r = 0; r < 9; ++r) {
+        wrows[r] = work[r];
+        srows[r] = sol[r];
+    }
+    g_cost = Cost{};
+    std::int32_t count = 0;
+    if (is_valid(wrows) == 1) {
+        static_cast<void>(solve_sudoku(wrows, srows, count, 0));
+    }
+    return Found{g, g_cost, count};
+}
+
+std::string text(const Grid &g)
+{
+    std::string s;
+    for (std::size_t i = 0; i < 81; ++i) {
+        s += g[i] == 0 ? '.' : static_cast<char>('0' + g[i]);
+        if (i % 9 == 8 && i < 80) {
+            s += ' ';
+        }
+    }
+    return s;
+}
+
+std::uint32_t pick(std::mt19937 &rng, std::uint32_t n)
+{
+    return rng() % n;
+}
+
+bool allowed(const Grid &g, std::int32_t at, std::int32_t v)
+{
+    for (std::int32_t i = 0; i < 81; ++i) {
+        const bool peer = i != at && (i / 9 == at / 9 || i % 9 == at % 9 ||
+                                      (i / 27 == at / 27 && i % 9 / 3 == at % 9 / 3));
+        if (peer && g[static_cast<std::size_t>(i)] == v) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A random complete grid, filled cell by cell with digits in random order.
+bool fill(Grid &g, std::mt19937 &rng, std::int32_t at)
+{
+    if (at == 81) {
+        return true;
+    }
+    std::int8_t digits[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (std::int32_t i = 8; i > 0; --i) {
+        std::swap(digits[i], digits[pick(rng, static_cast<std::uint32_t>(i) + 1)]);
+    }
+    for (const std::int8_t v : digits) {
+        if (allowed(g, at, v)) {
+            g[static_cast<std::size_t>(at)] = v;
+            if (fill(g, rng, at + 1)) {
+                return true;
+            }
+        }
+    }
+    g[static_cast<std::size_t>(at)] = 0;
+    return false;
+}
+
+Grid random_start(std::mt19937 &rng)
+{
+    Grid g{};
+    const std::uint32_t givens = 8 + pick(rng, 23);
+    if (pick(rng, 2) == 0) {
+        Grid full{};
+        fill(full, rng, 0);
+        for (std::uint32_t k = 0; k < givens; ++k) {
+            const std::uint32_t at = pick(rng, 81);
+            g[at] = full[at];
+        }
+        return g;
+    }
+    for (std::uint32_t k = 0; k < givens; ++k) {
+        const auto at = static_cast<std::int32_t>(pick(rng, 81));
+        const auto v = static_cast<std::int8_t>(1 + pick(rng, 9));
+        if (allowed(g, at, v)) {
+            g[static_cast<std::size_t>(at)] = v;
+        }
+    }
+    return g;
+}
+
+// One change of one given: a new digit, a new given, one fewer, or one moved.
+Grid mutate(const Grid &g, std::mt19937 &rng)
+{
+    Grid m = g;
+    std::vector<std::uint32_t> givens;
+    for (std::uint32_t i = 0; i < 81; ++i) {
+        if (g[i] != 0) {
+            givens.push_back(i);
+        }
+    }
+    const auto some_given = [&] {
+        return givens[pick(rng, static_cast<std::uint32_t>(givens.size()))];
+    };
+    const auto digit = [&] { return static_cast<std::int8_t>(1 + pick(rng, 9)); };
+    switch (givens.empty() ? 1 : pick(rng, 4)) {
+    case 0:
+        m[some_given()] = digit();
+        break;
+    case 1:
+        m[pick(rng, 81)] = digit();
+        break;
+    case 2:
+        m[some_given()] = 0;
+        break;
+    default: {
+        const std::uint32_t from = some_given();
+        const std::uint32_t to = pick(rng, 81);
+        m[to] = m[from];
+        if (to != from) {
+            m[from] = 0;
+        }
+    }
+    }
+    return m;
+}
+
+// The worst grids found, costliest first, without repeats.
+void keep(std::vector<Found> &worst, const Found &f, std::size_t top)
+{
+    for (const Found &w : worst) {
+        if (w.grid == f.grid) {
+            return;
+        }
+    }
+    worst.push_back(f);
+    std::sort(worst.begin(), worst.end(),
+              [](const Found &a, const Found &b) { return a.cost.total() > b.cost.total(); });
+    if (worst.size() > top) {
+        worst.pop_back();
+    }
+}
+
+void print(const Found &f)
+{
+    std::printf(
+        "%10llu  %8llu %8llu %10llu  %s  %s\n", static_cast<unsigned long long>(f.cost.total()),
+        static_cast<unsigned long long>(f.cost.setups),
+        static_cast<unsigned long long>(f.cost.asks), static_cast<unsigned long long>(f.cost.nodes),
+        f.count == 1   ? "one "
+        : f.count == 0 ? "none"
+                       : "more",
+        text(f.grid).c_str());
+}
+
+int cost_mode()
+{
+    char line[512];
+    while (std::fgets(line, sizeof line, stdin) != nullptr) {
+        Grid g{};
+        std::size_t n = 0;
+        for (const char *c = line; *c != '\0' && n < 81; ++c) {
+            if (*c == '.' || *c == '0') {
+                g[n++] = 0;
+            } else if (*c >= '1' && *c <= '9') {
+                g[n++] = static_cast<std::int8_t>(*c - '0');
+            }
+        }
+        if (n == 81) {
+            print(measure(g));
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    double seconds = 60;
+    std::vector<std::uint32_t> seeds = {1, 2, 3, 4, 5};
+    std::size_t top = 20;
+    std::uint32_t patience = 400;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char *next = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (a == "--cost") {
+            return cost_mode();
+        }
+        if (next == nullptr) {
+            std::fprintf(stderr, "usage: sudoku_worst [--seconds S] [--seeds A,B,...] [--top K] "
+                                 "[--patience N] | --cost < PUZZLES\n");
+            return 2;
+        }
+        ++i;
+        if (a == "--seconds") {
+            seconds = std::atof(next);
+        } else if (a == "--top") {
+            top = static_cast<std::size_t>(std::atol(next));
+        } else if (a == "--patience") {
+            patience = static_cast<std::uint32_t>(std::atol(next));
+        } else if (a == "--seeds") {
+            seeds.clear();
+            for (const char *p = next; *p != '\0';) {
+                char *end = nullptr;
+                seeds.push_back(static_cast<std::uint32_t>(std::strtoul(p, &end, 10)));
+                p = *end == ',' ? end + 1 : end;
+            }
+        } else {
+            std::fprintf(stderr, "sudoku_worst: unknown option %s\n", a.c_str());
+            return 2;
+        }
+    }
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<Found> worst;
+    std::uint64_t evaluations = 0;
+    for (const std::uint32_t seed : seeds) {
+        std::mt19937 rng(seed);
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds / seeds.size());
+        std::vector<Found> mine; // this seed's own worst, to restart from
+        std::uint32_t climbs = 0;
+        while (Clock::now() < until) {
+            Grid start{};
+            if (mine.empty() || pick(rng, 2) == 0) {
+                start = random_start(rng);
+            } else {
+                start = mine[pick(rng, static_cast<std::uint32_t>(mine.size()))].grid;
+                for (std::uint32_t k = 2 + pick(rng, 4); k > 0; --k) {
+                    start = mutate(start, rng);
+                }
+            }
+            Found here = measure(start);
+            ++evaluations;
+            for (std::uint32_t idle = 0; idle < patience && Clock::now() < until; ++idle) {
+                const Found next = measure(mutate(here.grid, rng));
+                ++evaluations;
+                if (next.cost.total() > here.cost.total()) {
+                    idle = 0;
+                }
+                if (next.cost.total() >= here.cost.total()) {
+                    here = next;
+                }
+            }
+            keep(mine, here, 8);
+            keep(worst, here, top);
+            ++climbs;
+        }
+        std::fprintf(stderr, "seed %u: %u climbs, worst %llu\n", seed, climbs,
+                     mine.empty() ? 0ULL : static_cast<unsigned long long>(mine[0].cost.total()));
+    }
+    std::printf("# %llu inputs measured, %zu seeds, %.0f s\n",
+                static_cast<unsigned long long>(evaluations), seeds.size(), seconds);
+    std::printf("#     cost    setups     asks      nodes  sols  rows\n");
+    for (const Found &f : worst) {
+        print(f);
+    }
+    return 0;
+}

@@ -1,0 +1,20 @@
+// The work of the completability check, counted while a test runs the
+// search: check_cell and check_value are wrapped at link time, and the
+// check reports in its CellCheck how many branches its search took.
+#ifndef SUDOKU_TEST_CHECK_WORK_H
+#define SUDOKU_TEST_CHECK_WORK_H
+
+#include <cstdint>
+
+struct CheckWork {
+    std::uint64_t setups = 0; // check_cell calls
+    std::uint64_t asks = 0;   // check_value calls
+    std::uint64_t nodes = 0;  // branches searched
+    std::uint64_t total() const { return setups + asks + nodes; }
+};
+
+// What the check has done since the last reset.
+CheckWork check_work();
+void reset_check_work();
+
+#endif
