@@ -123,7 +123,7 @@ std::string text(const Grid &g)
 
 std::uint32_t pick(std::mt19937 &rng, std::uint32_t n)
 {
-    return rng() % n;
+    return static_cast<std::uint32_t>(rng() % n);
 }
 
 bool allowed(const Grid &g, std::int32_t at, std::int32_t v)
@@ -311,7 +311,8 @@ int main(int argc, char **argv)
     std::uint64_t evaluations = 0;
     for (const std::uint32_t seed : seeds) {
         std::mt19937 rng(seed);
-        const auto until = Clock::now() + std::chrono::duration<double>(seconds / seeds.size());
+        const auto until = Clock::now() + std::chrono::duration<double>(
+                                              seconds / static_cast<double>(seeds.size()));
         std::vector<Found> mine; // this seed's own worst, to restart from
         std::uint32_t climbs = 0;
         while (Clock::now() < until) {
