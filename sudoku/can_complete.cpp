@@ -22,7 +22,7 @@
 // program's own search does, and may visit a few dozen nodes: when it ends,
 // the complete grid it found is the least one in reading order, the one the
 // program's search is heading for, so that the questions that follow are
-// answered without a search (see last_found). Every later round branches on
+// answered without a search (see g_last_found). Every later round branches on
 // the fewest options, may visit twice as many nodes as the one before, and
 // takes its choices in an order of its own (its ties broken and its options
 // tried from another place). A round that runs out of nodes is dropped and
@@ -407,15 +407,15 @@ struct Completion {
     bool known;
 };
 
-Completion last_found{};
+Completion g_last_found{};
 
 bool agrees(const Frame &f, const Board &b, std::int32_t at, Set bit)
 {
-    if (!last_found.known || last_found.board.cand[at] != bit) {
+    if (!g_last_found.known || g_last_found.board.cand[at] != bit) {
         return false;
     }
     for (std::int32_t cell = 0; cell < cells; ++cell) {
-        if (f.fixed[cell] && last_found.board.cand[cell] != b.cand[cell]) {
+        if (f.fixed[cell] && g_last_found.board.cand[cell] != b.cand[cell]) {
             return false;
         }
     }
@@ -469,7 +469,7 @@ Outcome complete(const Board &b, const Frame &f, Round &r)
     if (best_cell < 0) {
         // Every cell down to one digit, each apart from its peers.
         if (f.full_units == every_unit) {
-            last_found = Completion{b, true};
+            g_last_found = Completion{b, true};
         }
         return Outcome::found;
     }

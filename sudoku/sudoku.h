@@ -39,9 +39,11 @@ std::int32_t can_complete(const std::int32_t *const *tab, std::int32_t row, std:
                           std::int32_t value);
 
 // The same check set up once for a cell and then asked value by value: the
-// grid with the cell open, its candidate sets narrowed as far as the
-// check's rules go. Kept on the caller's stack while it tries the cell's
-// candidates, so that one set-up serves them all.
+// grid with the cell open, its candidate sets narrowed by the singles. Kept
+// on the caller's stack while it tries the cell's candidates, so that one
+// set-up serves them all. The check remembers the last complete grid it
+// found, in the check's own file, and answers from it where it can: the
+// answers are the same, only cheaper.
 struct CheckFrame {
     bool fixed[81];           // filled in the grid
     std::uint32_t full_units; // bit u: unit u must hold every digit once
@@ -59,7 +61,8 @@ struct CellCheck {
 void check_cell(CellCheck &check, const std::int32_t *const *tab, std::int32_t row,
                 std::int32_t col);
 // What can_complete answers for the value at the cell of check_cell, as long
-// as the grid has not changed but in that cell.
+// as the grid has not changed but in that cell. Adds the branches it
+// searched to the check's count of nodes.
 std::int32_t check_value(CellCheck &check, std::int32_t value);
 
 #endif

@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""What sudoku runs cost, one process per puzzle, family by family.
+
+    bench/sudoku_cost.py PROGRAM [SOURCE...] [--instructions] [--timeout S]
+                         [--repeat N] [--quiet]
+
+Each SOURCE is a family of puzzles:
+  - a file: the program test's puzzle table (sudoku/tests/puzzles.txt, the
+    default), a file of puzzles of 81 characters (digits, "0" or "." for an
+    empty cell), or what bench/sudoku-worst prints (lines ending in the nine
+    row arguments);
+  - random:N:LOW-HIGH:SEED, N random grids with LOW to HIGH givens kept from
+    random complete grids, the same ones for the same SEED.
+
+Each puzzle runs as its own process. The cost shown is the CPU time of the
+whole process (user and system, start-up included, as the kernel counts it
+for a waited-for child; with --repeat, the least of N runs), or with
+--instructions the instructions of the whole process as callgrind counts
+them, which repeat exactly from run to run. Runs over the timeout are stopped
+and shown as such. The output is checked against the table's where it has
+one. Each family ends with a line giving its worst, 99th percentile and
+median.
+"""
+import os
+import random
+import re
+import resource
+import subprocess
+import sys
+
+root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def decode(token):
+    if token == '""':
+        return b""
+    out = bytearray()
+    i = 0
+    while i < len(token):
+        if token.startswith("\\x", i) and i + 4 <= len(token):
+            out.append(int(token[i + 2:i + 4], 16))
+            i += 4
+        else:
+            out += token[i].encode()
+            i += 1
+    return bytes(out)
+
+
+def printed(expected):
+    if expected == "Error":
+        return b"Error\n"
+    return "".join(d + ("\n" if i % 9 == 8 else " ") for i, d in enumerate(expected)).encode()
+
+
+def rows_of(digits):
+    return [digits[k * 9:(k + 1) * 9].replace("0", ".").encode() for k in range(9)]
+
+
+ROW = re.compile(r"^[.0-9]{9}$")
+
+
+def from_file(path):
+    for number, line in enumerate(open(path, encoding="latin-1"), 1):
+        line = line.rstrip("\n")
+        if not line or line.startswith("#"):
+            continue
+        fields = line.split()
+        if len(line) == 81 and " " not in line:
+            yield "line-%d" % number, None, rows_of(line)
+        elif len(fields) >= 9 and all(ROW.match(f) for f in fields[-9:]):
+            yield "line-%d" % number, None, rows_of("".join(fields[-9:]))
+        else:
+            fields = line.split(" ")
+            yield fields[0], printed(fields[1]), [decode(t) for t in fields[2:]]
+
+
+def random_solution(rng):
+    grid = [0] * 81
+
+    def fill(at):
+        if at == 81:
+            return True
+        digits = list(range(1, 10))
+        rng.shuffle(digits)
+        r, c = divmod(at, 9)
+        for v in digits:
+            if all(grid[p] != v for p in peers[at]):
+                grid[at] = v
+                if fill(at + 1):
+                    return True
+        grid[at] = 0
+        return False
+
+    fill(0)
+    return grid
+
+
+peers = [[q for q in range(81) if q != p and (q // 9 == p // 9 or q % 9 == p % 9 or
+                                              (q // 27 == p // 27 and q % 9 // 3 == p % 9 // 3))]
+         for p in range(81)]
+
+
+def from_random(spec):
+    _, n, span, seed = spec.split(":")
+    low, high = (int(x) for x in span.split("-"))
+    rng = random.Random(int(seed))
+    for k in range(int(n)):
+        grid = random_solution(rng)
+        keep = set(rng.sample(range(81), rng.randint(low, high)))
+        digits = "".join(str(grid[i]) if i in keep else "." for i in range(81))
+        yield "random-%d" % (k + 1), None, rows_of(digits)
+
+
+def children_cpu():
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_utime + r.ru_stime
+
+
+def instructions(program, rows, timeout):
+    run = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                          program] + rows, capture_output=True, timeout=timeout)
+    found = re.search(rb"Collected : (\d+)", run.stderr)
+    return int(found.group(1)), run.stdout
+
+
+def cpu_time(program, rows, timeout, repeat):
+    cost = None
+    for _ in range(repeat):
+        before = children_cpu()
+        out = subprocess.run([program] + rows, capture_output=True, timeout=timeout).stdout
+        took = children_cpu() - before
+        cost = took if cost is None else min(cost, took)
+    return cost, out
+
+
+def percentile(sorted_costs, p):
+    return sorted_costs[min(len(sorted_costs) - 1, int(p * len(sorted_costs)))]
+
+
+def main():
+    args = sys.argv[1:]
+    options = {"--timeout": None, "--repeat": "1"}
+    for name in list(options):
+        if name in args:
+            k = args.index(name)
+            options[name] = args[k + 1]
+            del args[k:k + 2]
+    flags = {f: f in args for f in ("--instructions", "--quiet")}
+    args = [a for a in args if a not in flags]
+    if not args:
+        sys.exit(__doc__)
+    program = args[0]
+    sources = args[1:] or [os.path.join(root, "sudoku", "tests", "puzzles.txt")]
+    timeout = float(options["--timeout"]) if options["--timeout"] else None
+    unit = "instructions" if flags["--instructions"] else "ms"
+    wrong = 0
+    for source in sources:
+        family = from_random(source) if source.startswith("random:") else from_file(source)
+        costs = []
+        stopped = 0
+        worst_name = ""
+        for name, expected, rows in family:
+            try:
+                if flags["--instructions"]:
+                    cost, out = instructions(program, rows, timeout)
+                else:
+                    cost, out = cpu_time(program, rows, timeout, int(options["--repeat"]))
+                    cost *= 1000
+            except subprocess.TimeoutExpired:
+                stopped += 1
+                if not flags["--quiet"]:
+                    print("%-14s  over %.0f s  %s" % (name, timeout, b" ".join(rows).decode()))
+                continue
+            if not costs or cost > max(costs):
+                worst_name = name
+            costs.append(cost)
+            verdict = "" if expected is None or out == expected else "  WRONG OUTPUT"
+            wrong += verdict != ""
+            if not flags["--quiet"]:
+                answer = "Error " if out == b"Error\n" else "solved"
+                print("%-14s %14.2f %s  %s  %s%s" % (name, cost, unit, answer,
+                                                     b" ".join(rows).decode(), verdict))
+        costs.sort()
+        if costs:
+            print("%s: %d puzzles, worst %.6g (%s), p99 %.6g, median %.6g %s; stopped: %d"
+                  % (source, len(costs), costs[-1], worst_name, percentile(costs, 0.99),
+                     percentile(costs, 0.5), unit, stopped))
+        else:
+            print("%s: no puzzle run; stopped: %d" % (source, stopped))
+    sys.exit(1 if wrong else 0)
+
+
+if __name__ == "__main__":
+    main()
