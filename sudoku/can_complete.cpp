@@ -560,36 +560,40 @@ bool prepare(const std::int32_t *const *tab, std::int32_t at, Frame &f, Board &b
 {
     Set seen[unit_count] = {};
     std::uint32_t repeated = 0;
-    for (std::int32_t cell = 0; cell < cells; ++cell) {
-        const std::int32_t v = cell == at ? 0 : tab[cell / 9][cell % 9];
-        f.fixed[cell] = v != 0;
-        if (v == 0) {
-            continue;
-        }
-        const auto bit = static_cast<Set>(1U << (v - 1));
-        b.cand[cell] = bit;
-        const std::int32_t units[3] = {cell / 9, 9 + cell % 9, 18 + box_of(cell)};
-        for (const std::int32_t u : units) {
-            if ((seen[u] & bit) != 0) {
-                repeated |= 1U << u;
+    for (std::int32_t r = 0; r < 9; ++r) {
+        for (std::int32_t c = 0; c < 9; ++c) {
+            const std::int32_t cell = r * 9 + c;
+            const std::int32_t v = cell == at ? 0 : tab[r][c];
+            f.fixed[cell] = v != 0;
+            if (v == 0) {
+                continue;
             }
-            seen[u] = static_cast<Set>(seen[u] | bit);
+            const auto bit = static_cast<Set>(1U << (v - 1));
+            b.cand[cell] = bit;
+            const std::int32_t units[3] = {r, 9 + c, 18 + r / 3 * 3 + c / 3};
+            for (const std::int32_t u : units) {
+                repeated |= (seen[u] & bit) != 0 ? 1U << u : 0U;
+                seen[u] = static_cast<Set>(seen[u] | bit);
+            }
         }
     }
-    f.full_units = ~repeated & ((1U << unit_count) - 1U);
+    f.full_units = ~repeated & every_unit;
     p.n = 0;
-    for (std::int32_t cell = 0; cell < cells; ++cell) {
-        if (f.fixed[cell]) {
-            continue;
-        }
-        const auto s = static_cast<Set>(
-            all_digits & ~(seen[cell / 9] | seen[9 + cell % 9] | seen[18 + box_of(cell)]));
-        if (s == 0) {
-            return false;
-        }
-        b.cand[cell] = s;
-        if (single(s)) {
-            p.cell[p.n++] = static_cast<std::uint8_t>(cell);
+    for (std::int32_t r = 0; r < 9; ++r) {
+        for (std::int32_t c = 0; c < 9; ++c) {
+            const std::int32_t cell = r * 9 + c;
+            if (f.fixed[cell]) {
+                continue;
+            }
+            const auto s = static_cast<Set>(
+                all_digits & ~(seen[r] | seen[9 + c] | seen[18 + r / 3 * 3 + c / 3]));
+            if (s == 0) {
+                return false;
+            }
+            b.cand[cell] = s;
+            if (single(s)) {
+                p.cell[p.n++] = static_cast<std::uint8_t>(cell);
+            }
         }
     }
     return true;
