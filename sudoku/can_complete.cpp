@@ -277,12 +277,12 @@ bool lock_lines(Board &b, const Frame &f, Pending &p, bool &changed)
     return true;
 }
 
-// Whether nine things can each be given a partner of their own among nine,
-// thing i taking one of the partners in `adj[i]` (a perfect matching, found
-// by augmenting paths). A box missing five digits with only four cells that
-// can take them has none: no rule above sees that until the search has
-// filled most of the grid, and the search can take millions of branches to
-// get there.
+// Matching: can nine things each be given a partner of their own among
+// nine, thing i taking one of the partners in `adj[i]` (a perfect matching,
+// found by augmenting paths)? A box missing five digits with only four cells
+// that can take them has none: the singles do not see that until the search
+// has filled most of the grid, and the search can take millions of branches
+// to get there.
 bool augment(const Set *adj, std::int8_t *owner, Set &seen, std::int32_t i)
 {
     for (Set rest = static_cast<Set>(adj[i] & ~seen); rest != 0;
@@ -300,8 +300,13 @@ bool augment(const Set *adj, std::int8_t *owner, Set &seen, std::int32_t i)
 
 // Most things find a free partner at once: the ones with a single choice
 // take it first, then the others take the lowest one left, and only those
-// that find none go looking for a path.
-bool matches(const Set *adj)
+// that find none go looking for a path. Then every choice that lies in no
+// perfect matching at all is dropped from `adj`: thing i may keep partner
+// p, matched now to thing j, only when j can reach i by trading partners
+// along choices that exist (i to the thing matched to one of i's partners,
+// and so on), so that the trades close into a loop. False when there is no
+// perfect matching; `changed` tells whether a choice was dropped.
+bool match(Set *adj, bool &changed)
 {
     std::int8_t owner[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     Set taken = 0;
@@ -328,25 +333,66 @@ bool matches(const Set *adj)
             return false;
         }
     }
+    // reach[i]: the things that i can trade with, directly and then onwards.
+    Set reach[9];
+    for (std::int32_t i = 0; i < 9; ++i) {
+        reach[i] = 0;
+        for (Set rest = adj[i]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+            reach[i] = static_cast<Set>(reach[i] | 1U << owner[std::countr_zero(rest)]);
+        }
+    }
+    for (std::int32_t k = 0; k < 9; ++k) {
+        for (std::int32_t i = 0; i < 9; ++i) {
+            if ((reach[i] >> k & 1U) != 0) {
+                reach[i] = static_cast<Set>(reach[i] | reach[k]);
+            }
+        }
+    }
+    for (std::int32_t i = 0; i < 9; ++i) {
+        Set keep = adj[i];
+        for (Set rest = adj[i]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+            const std::int32_t partner = std::countr_zero(rest);
+            const std::int32_t j = owner[partner];
+            if (j != i && (reach[j] >> i & 1U) == 0) {
+                keep = static_cast<Set>(keep & ~(1U << partner));
+            }
+        }
+        changed = changed || keep != adj[i];
+        adj[i] = keep;
+    }
     return true;
 }
 
-// Every unit that must hold each digit once can give its cells digits of
-// their own; and when every row and column must, each digit can stand once
-// in every row and every column, in cells that can take it.
-bool can_match(const Board &b, const Frame &f)
+// Every unit that must hold each digit once gives its cells digits of their
+// own, and when every row and column must, each digit stands once in every
+// row and every column: digits that no such assignment gives a cell are
+// taken from it. `changed` tells whether any set shrank.
+bool match_all(Board &b, const Frame &f, Pending &p, bool &changed)
 {
     for (std::int32_t u = 0; u < unit_count; ++u) {
         if (!full(f, u)) {
             continue;
         }
         Set adj[9];
+        Set open = 0; // nonzero when some cell of the unit is open
         for (std::int32_t k = 0; k < 9; ++k) {
             adj[k] = b.cand[geo.unit[u][k]];
+            open = static_cast<Set>(open | (adj[k] & (adj[k] - 1U)));
         }
-        if (!matches(adj)) {
+        if (open == 0) {
+            continue; // every cell decided, each apart from its peers
+        }
+        bool dropped = false;
+        if (!match(adj, dropped)) {
             return false;
         }
+        for (std::int32_t k = 0; dropped && k < 9; ++k) {
+            const std::uint8_t cell = geo.unit[u][k];
+            if (!drop(b, f, cell, static_cast<Set>(b.cand[cell] & ~adj[k]), p)) {
+                return false;
+            }
+        }
+        changed = changed || dropped;
     }
     constexpr std::uint32_t lines = (1U << 18) - 1U;
     if ((f.full_units & lines) != lines) {
@@ -359,10 +405,25 @@ bool can_match(const Board &b, const Frame &f)
             row = static_cast<Set>(row | 1U << (cell % 9));
         }
     }
-    for (const Set *digit : adj) {
-        if (!matches(digit)) {
+    for (std::int32_t d = 0; d < 9; ++d) {
+        Set before[9];
+        for (std::int32_t r = 0; r < 9; ++r) {
+            before[r] = adj[d][r];
+        }
+        bool dropped = false;
+        if (!match(adj[d], dropped)) {
             return false;
         }
+        for (std::int32_t r = 0; dropped && r < 9; ++r) {
+            for (Set gone = static_cast<Set>(before[r] & ~adj[d][r]); gone != 0;
+                 gone = static_cast<Set>(gone & (gone - 1U))) {
+                const auto cell = static_cast<std::uint8_t>(r * 9 + std::countr_zero(gone));
+                if (!drop(b, f, cell, static_cast<Set>(1U << d), p)) {
+                    return false;
+                }
+            }
+        }
+        changed = changed || dropped;
     }
     return true;
 }
@@ -390,8 +451,14 @@ bool settle(Board &b, const Frame &f, Pending &p, bool all_rules)
         if (!open || !lock_lines(b, f, p, changed)) {
             return !open;
         }
+        if (changed) {
+            continue;
+        }
+        if (!match_all(b, f, p, changed)) {
+            return false;
+        }
         if (!changed) {
-            return can_match(b, f);
+            return true;
         }
     }
 }
