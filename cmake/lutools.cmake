@@ -42,7 +42,7 @@ function(lu_add_program name)
 endfunction()
 
 # A test executable: GoogleTest, the test support library and, through it,
-# the link-time seams on write, read, open, close and malloc.
+# the link-time seams on write, read, open, close, malloc and fstat.
 function(lu_add_test name)
   add_executable(${name} ${ARGN})
   target_compile_options(${name} PRIVATE ${LU_WARNINGS})
