@@ -332,3 +332,28 @@ TEST(BytetailProgram, CharacterDevice)
         EXPECT_EQ(r.status, 0);
     }
 }
+
+TEST(BytetailProgram, EndsWithSigpipeWhenTheReaderGoesAway)
+{
+    // The next write after the reader of its output has gone ends the
+    // program with SIGPIPE, the default action, instead of a run of failing
+    // writes to the end of the tail (which would end with status 0).
+    TempDir tmp;
+    const std::string bytes = noise(100000);
+    tmp.file("big", bytes);
+    for (std::size_t kept : {0U, 1U, 3000U}) {
+        const RunResult r =
+            run(bytetail, {"bytetail", "-c", "100000", "big"},
+                {.cwd = tmp.dir, .output_read_then_closed = kept, .timeout_seconds = bound});
+        EXPECT_EQ(r.status, -SIGPIPE) << kept;
+        EXPECT_EQ(r.out, bytes.substr(0, kept)) << kept;
+        // The same from standard input, through a pipe.
+        const RunResult piped_in = run(bytetail, {"bytetail", "-c", "100000"},
+                                       {.input = bytes,
+                                        .input_through_pipe = true,
+                                        .output_read_then_closed = kept,
+                                        .timeout_seconds = bound});
+        EXPECT_EQ(piped_in.status, -SIGPIPE) << kept;
+        EXPECT_EQ(piped_in.out, bytes.substr(0, kept)) << kept;
+    }
+}
