@@ -42,12 +42,15 @@ function(lu_add_program name)
 endfunction()
 
 # A test executable: GoogleTest, the test support library and, through it,
-# the link-time seams on write, read, open, close and malloc.
+# the link-time seams on write, read, open, close and malloc. Its tests are
+# named after their GoogleTest suite and case; with PREFIX, after the prefix
+# and those, for the same tests built into several executables.
 function(lu_add_test name)
-  add_executable(${name} ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "")
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_compile_options(${name} PRIVATE ${LU_WARNINGS})
   target_link_libraries(${name} PRIVATE lu_testsupport GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${arg_PREFIX}")
 endfunction()
 
 include(GNUInstallDirs)
