@@ -41,6 +41,15 @@ function(lu_add_program name)
   set_property(GLOBAL APPEND PROPERTY LU_PROGRAMS ${name})
 endfunction()
 
+# Test sources: the warnings, and no optimisation whatever the build type.
+# They are mostly GoogleTest's templates, which take twice as long to build
+# optimised, and they run in moments either way; the libraries they test,
+# and the seams of testsupport/, keep the build type's flags, so what is
+# tested is what ships.
+function(lu_test_flags target)
+  target_compile_options(${target} PRIVATE ${LU_WARNINGS} -O0)
+endfunction()
+
 # A test executable: GoogleTest, the test support library and, through it,
 # the link-time seams on write, read, open, close and malloc. Its tests are
 # named after their GoogleTest suite and case; with PREFIX, after the prefix
@@ -48,7 +57,7 @@ endfunction()
 function(lu_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
-  target_compile_options(${name} PRIVATE ${LU_WARNINGS})
+  lu_test_flags(${name})
   target_link_libraries(${name} PRIVATE lu_testsupport GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${arg_PREFIX}")
 endfunction()
