@@ -41,13 +41,21 @@ function(lu_add_program name)
   set_property(GLOBAL APPEND PROPERTY LU_PROGRAMS ${name})
 endfunction()
 
+option(LU_TEST_PCH "Test sources reuse one precompiled GoogleTest header; clang-tidy and clangd cannot read GCC's, so turn it off in a build for them" ON)
+
 # Test sources: the warnings, and no optimisation whatever the build type.
 # They are mostly GoogleTest's templates, which take twice as long to build
 # optimised, and they run in moments either way; the libraries they test,
 # and the seams of testsupport/, keep the build type's flags, so what is
-# tested is what ships.
+# tested is what ships. With LU_TEST_PCH they reuse the headers precompiled
+# by lu_test_headers (testsupport/); a source whose own definitions make that
+# header unusable gets a warning and parses the headers itself.
 function(lu_test_flags target)
   target_compile_options(${target} PRIVATE ${LU_WARNINGS} -O0)
+  if(LU_TEST_PCH)
+    target_precompile_headers(${target} REUSE_FROM lu_test_headers)
+    target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
+  endif()
 endfunction()
 
 # A test executable: GoogleTest, the test support library and, through it,
