@@ -44,7 +44,7 @@ endfunction()
 option(LU_TEST_PCH "Test sources reuse one precompiled GoogleTest header; clang-tidy and clangd cannot read GCC's, so turn it off in a build for them" ON)
 
 # Test sources: the warnings, and no optimisation whatever the build type.
-# They are mostly GoogleTest's templates, which take twice as long to build
+# They are mostly GoogleTest's templates, which take far longer to build
 # optimised, and they run in moments either way; the libraries they test,
 # and the seams of testsupport/, keep the build type's flags, so what is
 # tested is what ships. With LU_TEST_PCH they reuse the headers precompiled
@@ -60,8 +60,8 @@ endfunction()
 
 # A test executable: GoogleTest, the test support library and, through it,
 # the link-time seams on write, read, open, close and malloc. Its tests are
-# named after their GoogleTest suite and case; with PREFIX, after the prefix
-# and those, for the same tests built into several executables.
+# named SUITE.CASE after GoogleTest's; PREFIX, when given, goes before that,
+# for the same tests linked into several executables.
 function(lu_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
