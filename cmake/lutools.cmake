@@ -43,15 +43,20 @@ endfunction()
 
 option(LU_TEST_PCH "Test sources reuse one precompiled GoogleTest header; clang-tidy and clangd cannot read GCC's, so turn it off in a build for them" ON)
 
-# Test sources: the warnings, and no optimisation whatever the build type.
-# They are mostly GoogleTest's templates, which take far longer to build
-# optimised, and they run in moments either way; the libraries they test,
-# and the seams of testsupport/, keep the build type's flags, so what is
-# tested is what ships. With LU_TEST_PCH they reuse the headers precompiled
-# by lu_test_headers (testsupport/); a source whose own definitions make that
+# Test sources: the warnings, no optimisation whatever the build type, and
+# debug information only in a Debug build (the sanitizer run's, whose reports
+# name the lines). They are mostly GoogleTest's templates, which take far
+# longer to build optimised and with debug information, and they run in
+# moments either way; GoogleTest names the file and line of each failure. The
+# libraries they test, and the seams of testsupport/, keep the build type's
+# flags, so what is tested is what ships.
+set(LU_TEST_OPTIONS ${LU_WARNINGS} -O0 $<$<NOT:$<CONFIG:Debug>>:-g0>)
+
+# With LU_TEST_PCH the test sources reuse the headers precompiled by
+# lu_test_headers (testsupport/); a source whose own definitions make that
 # header unusable gets a warning and parses the headers itself.
 function(lu_test_flags target)
-  target_compile_options(${target} PRIVATE ${LU_WARNINGS} -O0)
+  target_compile_options(${target} PRIVATE ${LU_TEST_OPTIONS})
   if(LU_TEST_PCH)
     target_precompile_headers(${target} REUSE_FROM lu_test_headers)
     target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
