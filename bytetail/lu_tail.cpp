@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <libgen.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "bytetail.h"
@@ -13,10 +14,11 @@ namespace
 // The name under which standard input appears in error lines.
 constexpr const char *stdin_name = "standard input";
 
-// Standard input is kept in blocks taken as it arrives: the first of 4 KiB,
-// each later one as large as all before it, and none past the count. A
-// large count on a short input so costs about what the input needs, never a
-// block of the count's size taken on trust; a short count costs the count.
+// Standard input, and any file that is not a regular file or a directory, is
+// kept in blocks taken as it arrives: the first of 4 KiB, each later one as
+// large as all before it, and none past the count. A large count on a short
+// input so costs about what the input needs, never a block of the count's
+// size taken on trust; a short count costs the count.
 // The blocks are never moved or copied: once they hold count bytes they are
 // reused as one ring, the newest byte overwriting the oldest.
 constexpr std::uint32_t first_block = 4096;
@@ -89,10 +91,13 @@ void show(const Ring &ring)
     }
 }
 
-// The last count bytes of standard input. Nothing can be shown before the
-// input ends, so a failing read or a failing allocation reports itself and
-// shows nothing, as a failing skip does for a file.
-void tail_stdin(std::int32_t count)
+// The last count bytes of what a descriptor delivers until it ends: standard
+// input, or a file that can be read only once (a pipe, a terminal, a
+// device). Nothing can be shown before the input ends, so a failing read or
+// a failing allocation reports itself under the given name and shows
+// nothing, as a failing skip does for a file. A count of 0 or less reads
+// nothing.
+void tail_stream(int fd, const char *name, std::int32_t count)
 {
     if (count <= 0) {
         return;
@@ -100,17 +105,17 @@ void tail_stdin(std::int32_t count)
     Ring ring{};
     unsigned char byte = 0;
     for (;;) {
-        const ssize_t n = read(0, &byte, 1);
+        const ssize_t n = read(fd, &byte, 1);
         if (n == 0) {
             show(ring);
             break;
         }
         if (n < 0) {
-            lu_display_custom_error(errno, stdin_name);
+            lu_display_custom_error(errno, name);
             break;
         }
         if (!keep(ring, byte, static_cast<std::uint32_t>(count))) {
-            lu_display_custom_error(ENOMEM, stdin_name);
+            lu_display_custom_error(ENOMEM, name);
             break;
         }
     }
@@ -125,6 +130,13 @@ void tail_stdin(std::int32_t count)
 // named, or of standard input when no file is named. A file that cannot be
 // opened is reported and passed over; the others keep their header lines,
 // since the header rule counts the names given, not the files found.
+//
+// Regular files and directories are counted through a second opening and
+// then skipped (lu_display_file). Anything else can be read only once: a
+// second opening of a named pipe waits for a writer that may be gone, and
+// counting through it would drain a pipe or a terminal of the very bytes to
+// show. Such a file is read once, from the descriptor opened here, as
+// standard input is; one fstat tells the kinds apart.
 void lu_tail(std::int32_t argc, char **argv)
 {
     g_progname = "bytetail";
@@ -138,7 +150,7 @@ void lu_tail(std::int32_t argc, char **argv)
         return;
     }
     if (argc == 3) {
-        tail_stdin(lu_atoi(argv[2]));
+        tail_stream(0, stdin_name, lu_atoi(argv[2]));
         return;
     }
     for (std::int32_t i = 3; i < argc; ++i) {
@@ -147,7 +159,18 @@ void lu_tail(std::int32_t argc, char **argv)
             lu_display_custom_error(errno, argv[i]);
             continue;
         }
-        lu_display_file(i, fd, argc, argv);
+        // A file whose kind cannot be told is reported as one that cannot
+        // be opened: an error line and no header.
+        struct stat st {
+        };
+        if (fstat(fd, &st) != 0) {
+            lu_display_custom_error(errno, argv[i]);
+        } else if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+            lu_display_file(i, fd, argc, argv);
+        } else {
+            lu_print_name(i, argc, argv[i]);
+            tail_stream(fd, argv[i], lu_atoi(argv[2]));
+        }
         if (close(fd) != 0) {
             lu_display_custom_error(errno, argv[i]);
         }

@@ -41,13 +41,38 @@ function(lu_add_program name)
   set_property(GLOBAL APPEND PROPERTY LU_PROGRAMS ${name})
 endfunction()
 
+option(LU_TEST_PCH "Test sources reuse one precompiled GoogleTest header; clang-tidy and clangd cannot read GCC's, so turn it off in a build for them" ON)
+
+# Test sources: the warnings, no optimisation whatever the build type, and
+# debug information only in a Debug build (the sanitizer run's, whose reports
+# name the lines). They are mostly GoogleTest's templates, which take far
+# longer to build optimised and with debug information, and they run in
+# moments either way; GoogleTest names the file and line of each failure. The
+# libraries they test, and the seams of testsupport/, keep the build type's
+# flags, so what is tested is what ships.
+set(LU_TEST_OPTIONS ${LU_WARNINGS} -O0 $<$<NOT:$<CONFIG:Debug>>:-g0>)
+
+# With LU_TEST_PCH the test sources reuse the headers precompiled by
+# lu_test_headers (testsupport/); a source whose own definitions make that
+# header unusable gets a warning and parses the headers itself.
+function(lu_test_flags target)
+  target_compile_options(${target} PRIVATE ${LU_TEST_OPTIONS})
+  if(LU_TEST_PCH)
+    target_precompile_headers(${target} REUSE_FROM lu_test_headers)
+    target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
+  endif()
+endfunction()
+
 # A test executable: GoogleTest, the test support library and, through it,
-# the link-time seams on write, read, open, close and malloc.
+# the link-time seams on write, read, open, close, malloc and fstat. Its tests
+# are named SUITE.CASE after GoogleTest's; PREFIX, when given, goes before
+# that, for the same tests linked into several executables.
 function(lu_add_test name)
-  add_executable(${name} ${ARGN})
-  target_compile_options(${name} PRIVATE ${LU_WARNINGS})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "")
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+  lu_test_flags(${name})
   target_link_libraries(${name} PRIVATE lu_testsupport GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${arg_PREFIX}")
 endfunction()
 
 include(GNUInstallDirs)

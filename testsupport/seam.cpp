@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support.h"
@@ -14,6 +15,7 @@ ssize_t __real_read(int fd, void *buf, size_t n);
 int __real_open(const char *path, int flags, ...);
 int __real_close(int fd);
 void *__real_malloc(size_t n);
+int __real_fstat(int fd, struct stat *st);
 }
 
 namespace seam
@@ -184,6 +186,16 @@ void *__wrap_malloc(size_t n)
     }
     void *result = seam::due(Call::malloc) ? nullptr : __real_malloc(n);
     seam::note(Call::malloc, -1, n, result == nullptr ? 0 : 1);
+    return result;
+}
+
+int __wrap_fstat(int fd, struct stat *st)
+{
+    if (!seam::g_armed) {
+        return __real_fstat(fd, st);
+    }
+    const int result = seam::due(Call::fstat) ? -1 : __real_fstat(fd, st);
+    seam::note(Call::fstat, fd, 0, result);
     return result;
 }
 

@@ -1,6 +1,8 @@
 #include "support.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +53,31 @@ void write_all(int fd, const std::string &bytes)
         }
         done += static_cast<std::size_t>(n);
     }
+}
+
+// In a child about to become something else: every signal at its default
+// action and none blocked, whatever the test process inherited or set up
+// (an ignored SIGPIPE would survive exec), and an alarm when bounded.
+void default_signals(unsigned timeout_seconds)
+{
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sig != SIGKILL && sig != SIGSTOP) {
+            std::signal(sig, SIG_DFL);
+        }
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    alarm(timeout_seconds);
+}
+
+// The wait status of a child once it has ended.
+int reap(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+    }
+    return status;
 }
 
 } // namespace
@@ -112,7 +139,7 @@ RunResult run(const std::string &program, const std::vector<std::string> &argv,
     const int out = scratch_fd();
     const int err = scratch_fd();
     int in = -1;
-    if (options.input) {
+    if (options.input && !options.input_through_pipe) {
         in = scratch_fd();
         write_all(in, *options.input);
         lseek(in, 0, SEEK_SET);
@@ -124,30 +151,86 @@ RunResult run(const std::string &program, const std::vector<std::string> &argv,
     args.push_back(nullptr);
 
     std::fflush(nullptr);
+    // The writer of a piped input: a process of its own, so that the input
+    // may be larger than a pipe holds whatever the program does with it.
+    pid_t writer = -1;
+    if (options.input && options.input_through_pipe) {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) {
+            std::perror("pipe2");
+            std::abort();
+        }
+        writer = fork();
+        if (writer == 0) {
+            default_signals(options.timeout_seconds);
+            close(ends[0]);
+            const std::string &bytes = *options.input;
+            std::size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = write(ends[1], bytes.data() + done, bytes.size() - done);
+                if (n <= 0) {
+                    break;
+                }
+                done += static_cast<std::size_t>(n);
+            }
+            _exit(0);
+        }
+        close(ends[1]);
+        in = ends[0];
+    }
+    int reader = -1;
+    int output = out;
+    if (options.output_read_then_closed) {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) {
+            std::perror("pipe2");
+            std::abort();
+        }
+        reader = ends[0];
+        output = ends[1];
+    }
+
     const pid_t pid = fork();
     if (pid == 0) {
         if (in == -1) {
             in = open("/dev/null", O_RDONLY);
         }
         dup2(in, 0);
-        dup2(out, 1);
+        dup2(output, 1);
         dup2(err, 2);
         if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) {
             _exit(126);
         }
+        default_signals(options.timeout_seconds);
         execv(program.c_str(), args.data());
         _exit(127);
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-    }
-    RunResult result{slurp(out), slurp(err),
-                     WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status)};
-    close(out);
-    close(err);
     if (in != -1) {
         close(in);
     }
+    std::string piped;
+    if (reader != -1) {
+        close(output);
+        char buf[4096];
+        while (piped.size() < *options.output_read_then_closed) {
+            const std::size_t want =
+                std::min(sizeof buf, *options.output_read_then_closed - piped.size());
+            const ssize_t n = read(reader, buf, want);
+            if (n <= 0) {
+                break;
+            }
+            piped.append(buf, static_cast<std::size_t>(n));
+        }
+        close(reader);
+    }
+    const int status = reap(pid);
+    if (writer != -1) {
+        reap(writer);
+    }
+    RunResult result{reader != -1 ? piped : slurp(out), slurp(err),
+                     WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status)};
+    close(out);
+    close(err);
     return result;
 }
 

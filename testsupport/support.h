@@ -1,14 +1,15 @@
 // Test support shared by every test of the suite.
 //
 //  - capture(): what a piece of code writes on descriptor 1, byte for byte.
-//  - seam::: link-time seams on write, read, open, close and malloc. The
+//  - seam::: link-time seams on write, read, open, close, malloc and fstat. The
 //    test executables are linked with --wrap, so the product's calls land in
 //    the wrappers; while the seams are armed each call is recorded and can be
 //    made to fail. Disarmed, the wrappers pass straight through, so the test
 //    framework's own calls are never counted.
 //  - TempDir: a scratch folder with small fixture files.
 //  - run(): a built program run as a child process, with its standard output
-//    and exit status.
+//    and exit status; standard input and output may be pipes, and a run may
+//    be bounded in time.
 #ifndef LU_TESTSUPPORT_H
 #define LU_TESTSUPPORT_H
 
@@ -21,11 +22,11 @@
 namespace seam
 {
 
-enum class Call { write, read, open, close, malloc, count_ };
+enum class Call { write, read, open, close, malloc, fstat, count_ };
 
 struct Record {
     Call call;
-    int fd;           // write, read, close: the descriptor; open: the result
+    int fd;           // write, read, close, fstat: the descriptor; open: the result
     std::size_t size; // write, read, malloc: the length asked for
     long result;      // what the call returned (-1 or 0 when made to fail)
     std::string text; // open: the path
@@ -84,10 +85,25 @@ struct RunResult {
 struct RunOptions {
     std::optional<std::string> input = {}; // standard input; /dev/null when absent
     std::string cwd = {};                  // working directory; inherited when empty
+    // Standard input is a pipe that a process of its own fills with `input`
+    // and then closes, instead of a file holding it (with `input` set).
+    bool input_through_pipe = false;
+    // Standard output is a pipe of which this many bytes are read (fewer if
+    // the program ends first) before its reading end is closed, as when a
+    // pipeline's reader goes away; out is then the bytes read.
+    std::optional<std::size_t> output_read_then_closed = {};
+    // When above 0, a run still going after this many seconds is ended by
+    // SIGALRM (status -14), so that a program that hangs fails its test
+    // instead of stalling the suite. A writer of input_through_pipe gets the
+    // same bound.
+    unsigned timeout_seconds = 0;
 };
 
 // Run a program with exactly the given argument vector (argv[0] included;
-// an empty vector gives the program argc == 0).
+// an empty vector gives the program argc == 0). The program starts with
+// every signal at its default action and none blocked, as from a shell,
+// whatever the test process has set up: a write into a pipe that nobody
+// reads any more ends it with SIGPIPE.
 RunResult run(const std::string &program, const std::vector<std::string> &argv,
               const RunOptions &options = {});
 

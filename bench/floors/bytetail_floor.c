@@ -1,14 +1,18 @@
-// The floor of `bytetail -c COUNT FILE`: the same two openings, one-byte
-// reads to count the size through the second and to skip through the first,
-// and one write per byte shown. Built with CHUNK set, the same work in reads
-// of CHUNK bytes and one write: the buffered equivalent.
+// The floor of `bytetail -c COUNT FILE`: the same two openings with the
+// fstat that tells a regular file between them, one-byte reads to count the
+// size through the second and to skip through the first, and one write per
+// byte shown. Built with CHUNK set, the same work in reads of CHUNK bytes
+// and one write: the buffered equivalent.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 int main(int argc, char **argv)
 {
     (void)argc;
     int fd = open(argv[3], O_RDONLY);
+    struct stat st;
+    fstat(fd, &st);
     int counter = open(argv[3], O_RDONLY);
 #ifndef CHUNK
     char byte;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+
 #include "support.h"
 
 namespace
@@ -113,4 +116,30 @@ TEST(BytedumpProgram, EveryByteValue)
     }
     expected += "00000100  \n";
     EXPECT_EQ(r.out, expected);
+}
+
+TEST(BytedumpProgram, EndsWithSigpipeWhenTheReaderGoesAway)
+{
+    // Once the reader of its output has gone, the next write ends the
+    // program with SIGPIPE, the default action: it does not go on writing
+    // into a closed pipe, which for /dev/zero would never end (the run's
+    // time bound would end it with SIGALRM instead).
+    TempDir tmp;
+    tmp.file("zeros", std::string(65536, '\0'));
+    const std::string zeros =
+        "00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  |................|\n";
+    std::string listing;
+    char offset[16];
+    for (int i = 0; listing.size() < 2000; ++i) {
+        std::snprintf(offset, sizeof offset, "%08x  ", i * 16);
+        listing += offset + zeros;
+    }
+    for (const std::string &path : {std::string("/dev/zero"), tmp.path("zeros")}) {
+        for (std::size_t kept : {0U, 1U, 2000U}) {
+            const RunResult r = run(bytedump, {"bytedump", "-C", path},
+                                    {.output_read_then_closed = kept, .timeout_seconds = 20});
+            EXPECT_EQ(r.status, -SIGPIPE) << path << " " << kept;
+            EXPECT_EQ(r.out, listing.substr(0, kept)) << path << " " << kept;
+        }
+    }
 }

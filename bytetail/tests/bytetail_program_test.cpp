@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "support.h"
 
 namespace
@@ -26,6 +33,50 @@ RunResult piped(const std::string &producer, const std::string &args)
 std::string last(const std::string &bytes, std::size_t n)
 {
     return n >= bytes.size() ? bytes : bytes.substr(bytes.size() - n);
+}
+
+// A run that waits on a pipe is ended by SIGALRM after this long, so that a
+// program that hangs fails its test rather than stalling the suite. These
+// runs take a fraction of a second.
+constexpr unsigned bound = 20;
+
+// A writer on a named pipe, in a process of its own: it opens the pipe,
+// which waits for a reader, writes the pieces with a pause of 20 ms before
+// each but the first, closes it and ends with status 0 once every byte went
+// in. It is bounded like the runs.
+pid_t start_writer(const std::string &fifo, const std::vector<std::string> &pieces)
+{
+    const pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    std::signal(SIGPIPE, SIG_DFL);
+    alarm(bound);
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            const timespec pause{0, 20'000'000};
+            nanosleep(&pause, nullptr);
+        }
+        std::size_t done = 0;
+        while (done < pieces[i].size()) {
+            const ssize_t n = write(fd, pieces[i].data() + done, pieces[i].size() - done);
+            if (n <= 0) {
+                _exit(1);
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    _exit(close(fd) == 0 ? 0 : 1);
+}
+
+// How the writer ended: its exit status, or -(signal number).
+int writer_status(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 } // namespace
@@ -155,4 +206,154 @@ TEST(BytetailProgram, StandardInputThroughAPipe)
     // Standard input that cannot be read: one error line, nothing else.
     EXPECT_EQ(piped("true", "-c 3 <&-").out, "bytetail: standard input: Bad file descriptor\n");
     EXPECT_EQ(piped("true", "-c 3 < /").out, "bytetail: standard input: Is a directory\n");
+}
+
+TEST(BytetailProgram, NamedPipe)
+{
+    // A writer that has finished by the time the pipe is read, and one that
+    // is still writing (pieces 20 ms apart, one larger than a pipe holds):
+    // the pipe is read once, to its end, and nothing is lost.
+    TempDir tmp;
+    tmp.file("a", "hello\n");
+    tmp.file("b", "xyz");
+    ASSERT_EQ(mkfifo(tmp.path("p").c_str(), 0600), 0);
+    const std::string big = noise(80000);
+    const std::vector<std::string> slow = {big.substr(0, 1000), big.substr(1000, 70000),
+                                           big.substr(71000, 1), big.substr(71001)};
+    const struct {
+        std::vector<std::string> pieces;
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"hello world\n"}, {"-c", "4", "p"}, "rld\n"},
+        {{"hello world\n"}, {"-c", "100", "p"}, "hello world\n"},
+        {{"hello world\n"},
+         {"-c", "4", "a", "p", "b"},
+         "==> a <==\nllo\n\n==> p <==\nrld\n\n==> b <==\nxyz"},
+        {{""}, {"-c", "4", "p", "a"}, "==> p <==\n\n==> a <==\nllo\n"},
+        {slow, {"-c", "5000", "p"}, last(big, 5000)},
+        {slow, {"-c", "80000", "p"}, big},
+        {slow, {"-c", "20000", "b", "p"}, "==> b <==\nxyz\n==> p <==\n" + last(big, 20000)},
+        {slow, {"-C", "1", "p", "a"}, "==> p <==\n" + last(big, 1) + "\n==> a <==\n\n"},
+    };
+    for (const auto &c : cases) {
+        const pid_t writer = start_writer(tmp.path("p"), c.pieces);
+        std::vector<std::string> argv{"bytetail"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const RunResult r = run(bytetail, argv, {.cwd = tmp.dir, .timeout_seconds = bound});
+        EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.args);
+        EXPECT_EQ(r.status, 0) << testing::PrintToString(c.args);
+        EXPECT_EQ(writer_status(writer), 0) << testing::PrintToString(c.args);
+    }
+    // A count of 0 reads nothing of the pipe: the header alone. The writer
+    // may or may not get its bytes in before the pipe is closed.
+    const pid_t writer = start_writer(tmp.path("p"), {"hello world\n"});
+    const RunResult r = run(bytetail, {"bytetail", "-c", "0", "a", "p"},
+                            {.cwd = tmp.dir, .timeout_seconds = bound});
+    EXPECT_EQ(r.out, "==> a <==\n\n==> p <==\n");
+    EXPECT_EQ(r.status, 0);
+    const int status = writer_status(writer);
+    EXPECT_TRUE(status == 0 || status == -SIGPIPE) << status;
+}
+
+TEST(BytetailProgram, StandardInputByItsPath)
+{
+    // /dev/stdin and /dev/fd/0 on a pipe are read once, like standard input
+    // itself; on a file they are files.
+    TempDir tmp;
+    tmp.file("a", "hello\n");
+    tmp.file("b", "xyz");
+    const std::string big = noise(100000);
+    const struct {
+        std::string input;
+        bool through_pipe;
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {"abcdef", true, {"-c", "3", "/dev/stdin"}, "def"},
+        {"abcdef", true, {"-c", "3", "/dev/fd/0"}, "def"},
+        {"abcdef", true, {"-c", "9", "/dev/stdin"}, "abcdef"},
+        {"", true, {"-c", "3", "/dev/stdin"}, ""},
+        {big, true, {"-c", "5000", "/dev/stdin"}, last(big, 5000)},
+        {"abcdef",
+         true,
+         {"-c", "3", "a", "/dev/stdin", "b"},
+         "==> a <==\nlo\n\n==> /dev/stdin <==\ndef\n==> b <==\nxyz"},
+        {big,
+         true,
+         {"-c", "2", "/dev/stdin", "a"},
+         "==> /dev/stdin <==\n" + last(big, 2) + "\n==> a <==\no\n"},
+        // Read to its end by the first name, the pipe has nothing left for
+        // the second.
+        {"abcdef",
+         true,
+         {"-c", "3", "/dev/stdin", "/dev/fd/0"},
+         "==> /dev/stdin <==\ndef\n==> /dev/fd/0 <==\n"},
+        {"abcdef", true, {"-c", "0", "/dev/stdin", "b"}, "==> /dev/stdin <==\n\n==> b <==\n"},
+        {"abcdef", false, {"-c", "3", "/dev/stdin"}, "def"},
+        {"abcdef",
+         false,
+         {"-c", "3", "b", "/dev/stdin"},
+         "==> b <==\nxyz\n==> /dev/stdin <==\ndef"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> argv{"bytetail"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const RunResult r = run(bytetail, argv,
+                                {.input = c.input,
+                                 .cwd = tmp.dir,
+                                 .input_through_pipe = c.through_pipe,
+                                 .timeout_seconds = bound});
+        EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.args) << " " << c.through_pipe;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+TEST(BytetailProgram, CharacterDevice)
+{
+    TempDir tmp;
+    tmp.file("a", "hello\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"-c", "3", "/dev/null"}, ""},
+        {{"-c", "0", "/dev/null"}, ""},
+        {{"-c", "3", "/dev/null", "a"}, "==> /dev/null <==\n\n==> a <==\nlo\n"},
+        {{"-c", "3", "a", "/dev/null", "a"},
+         "==> a <==\nlo\n\n==> /dev/null <==\n\n==> a <==\nlo\n"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> argv{"bytetail"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const RunResult r = run(bytetail, argv, {.cwd = tmp.dir, .timeout_seconds = bound});
+        EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.args);
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+TEST(BytetailProgram, EndsWithSigpipeWhenTheReaderGoesAway)
+{
+    // The next write after the reader of its output has gone ends the
+    // program with SIGPIPE, the default action, instead of a run of failing
+    // writes to the end of the tail (which would end with status 0).
+    TempDir tmp;
+    const std::string bytes = noise(100000);
+    tmp.file("big", bytes);
+    for (std::size_t kept : {0U, 1U, 3000U}) {
+        const RunResult r =
+            run(bytetail, {"bytetail", "-c", "100000", "big"},
+                {.cwd = tmp.dir, .output_read_then_closed = kept, .timeout_seconds = bound});
+        EXPECT_EQ(r.status, -SIGPIPE) << kept;
+        EXPECT_EQ(r.out, bytes.substr(0, kept)) << kept;
+        // The same from standard input, through a pipe.
+        const RunResult piped_in = run(bytetail, {"bytetail", "-c", "100000"},
+                                       {.input = bytes,
+                                        .input_through_pipe = true,
+                                        .output_read_then_closed = kept,
+                                        .timeout_seconds = bound});
+        EXPECT_EQ(piped_in.status, -SIGPIPE) << kept;
+        EXPECT_EQ(piped_in.out, bytes.substr(0, kept)) << kept;
+    }
 }

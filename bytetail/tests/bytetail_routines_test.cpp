@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <type_traits>
@@ -95,9 +96,10 @@ std::string last(const std::string &bytes, std::size_t n)
     return n >= bytes.size() ? bytes : bytes.substr(bytes.size() - n);
 }
 
-// The calls made on one file, in order, as short words: "open", "read"
-// (a one-byte read that got its byte), "eof", "fail", "write" (one byte to
-// descriptor 1), "close"; writes of texts appear as "text".
+// The calls made on one file, in order, as short words: "open", "fstat",
+// "read" (a one-byte read that got its byte), "eof", "fail", "write" (one
+// byte to descriptor 1), "close", "malloc"; writes of texts appear as
+// "text".
 std::vector<std::string> calls()
 {
     std::vector<std::string> words;
@@ -116,6 +118,12 @@ std::vector<std::string> calls()
         case Call::write:
             EXPECT_EQ(r.fd, 1);
             words.emplace_back(r.size == 1 ? "write" : "text");
+            break;
+        case Call::fstat:
+            words.emplace_back("fstat");
+            break;
+        case Call::malloc:
+            words.emplace_back("malloc");
             break;
         default:
             words.emplace_back("other");
@@ -150,6 +158,41 @@ struct Fixture {
 std::string header(const std::string &name, bool first)
 {
     return (first ? "==> " : "\n==> ") + name + " <==\n";
+}
+
+// A pipe holding the given bytes (no more than a pipe holds) whose writing
+// end is already closed, named by its path under /dev/fd: a file that can be
+// read once, to its end, without waiting for anything.
+struct PipeFile {
+    explicit PipeFile(const std::string &bytes)
+    {
+        int ends[2];
+        if (pipe(ends) != 0 ||
+            write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+            ADD_FAILURE() << "pipe of " << bytes.size() << " bytes";
+        }
+        close(ends[1]);
+        fd = ends[0];
+        path = "/dev/fd/" + std::to_string(fd);
+    }
+    ~PipeFile() { close(fd); }
+    PipeFile(const PipeFile &) = delete;
+    PipeFile &operator=(const PipeFile &) = delete;
+
+    int fd = -1;
+    std::string path;
+};
+
+// The sizes of the blocks taken, in order.
+std::vector<std::size_t> blocks()
+{
+    std::vector<std::size_t> sizes;
+    for (const seam::Record &r : seam::log()) {
+        if (r.call == Call::malloc) {
+            sizes.push_back(r.size);
+        }
+    }
+    return sizes;
 }
 
 } // namespace
@@ -570,14 +613,36 @@ TEST(LuTail, OneDescriptorPerFileClosedAfterItsTail)
     EXPECT_EQ(seam::count(Call::close, opened[0]), 2U); // the same number reused for b and a
     std::vector<std::string> order;
     for (const seam::Record &r : log) {
-        if (r.call == Call::open || r.call == Call::close) {
-            order.push_back((r.call == Call::open ? "open " : "close ") +
+        if (r.call == Call::open || r.call == Call::close || r.call == Call::fstat) {
+            order.push_back((r.call == Call::open    ? "open "
+                             : r.call == Call::close ? "close "
+                                                     : "fstat ") +
                             std::string(r.fd == opened[0] ? "driver" : "size"));
         }
     }
+    // The one fstat, on the driver's descriptor, tells a regular file.
     EXPECT_EQ(order,
-              (std::vector<std::string>{"open driver", "open size", "close size", "close driver",
-                                        "open driver", "open size", "close size", "close driver"}));
+              (std::vector<std::string>{"open driver", "fstat driver", "open size", "close size",
+                                        "close driver", "open driver", "fstat driver", "open size",
+                                        "close size", "close driver"}));
+}
+
+TEST(LuTail, RegularFileSystemCalls)
+{
+    // Those of lu_display_file, between the driver's open and fstat and its
+    // close: nothing else is added for a regular file.
+    Fixture f;
+    Args args({"bytetail", "-c", "3", f.a});
+    EXPECT_EQ(capture([&] { lu_tail(args.argc(), args.argv()); }), "lo\n");
+    const std::vector<std::string> expected =
+        std::vector<std::string>{"open", "fstat", "open"} + repeat({"read"}, 6) +
+        std::vector<std::string>{"eof", "close"} + repeat({"read"}, 3) +
+        repeat({"read", "write"}, 3) + std::vector<std::string>{"eof", "close"};
+    EXPECT_EQ(calls(), expected);
+    const int driver = seam::log().front().fd;
+    EXPECT_EQ(seam::log()[1].fd, driver);
+    EXPECT_EQ(seam::log().back().fd, driver);
+    EXPECT_EQ(seam::count(Call::malloc), 0U);
 }
 
 TEST(LuTail, FailingCloseIsOneMoreLine)
@@ -592,6 +657,170 @@ TEST(LuTail, FailingCloseIsOneMoreLine)
     seam::fail(Call::open, 1, EACCES);
     EXPECT_EQ(capture([&] { lu_tail(args.argc(), args.argv()); }),
               "bytetail: " + f.a + ": Permission denied\n" + header(f.b, false) + "xyz");
+    seam::reset();
+}
+
+TEST(LuTail, FilesThatCanBeReadOnlyOnce)
+{
+    // A pipe by its path is read once, through the driver's descriptor, as
+    // standard input is: one-byte reads to its end keeping the last bytes
+    // in blocks that follow the input, then one write per byte. No second
+    // opening, nothing counted.
+    const std::string hello = "hello\n";
+    const std::string long_input = noise(20000);
+    const struct {
+        std::string count;
+        std::string input;
+        std::string out;
+        std::vector<std::size_t> blocks;
+    } cases[] = {
+        {"3", hello, "lo\n", {3}},
+        {"6", hello, hello, {6}},
+        {"7", hello, hello, {7}},
+        {"2000000000", hello, hello, {4096}},
+        {"0", hello, "", {}},
+        {"-5", hello, "", {}},
+        {"abc", hello, "", {}},
+        {"3", "", "", {}},
+        {"1", long_input, last(long_input, 1), {1}},
+        {"5000", long_input, last(long_input, 5000), {4096, 904}},
+        {"19999", long_input, last(long_input, 19999), {4096, 4096, 8192, 3615}},
+        {"2147483647", long_input, long_input, {4096, 4096, 8192, 16384}},
+        {"100", all_bytes(), last(all_bytes(), 100), {100}},
+    };
+    for (const auto &c : cases) {
+        PipeFile p(c.input);
+        Args args({"bytetail", "-c", c.count, p.path});
+        EXPECT_EQ(capture([&] { lu_tail(args.argc(), args.argv()); }), c.out)
+            << c.count << " " << c.input.size();
+        const bool reads = lu_atoi(c.count.c_str()) > 0;
+        const std::vector<std::string> expected =
+            std::vector<std::string>{"open", "fstat"} +
+            repeat({"read"}, reads ? static_cast<std::int64_t>(c.input.size()) : 0) +
+            (reads ? std::vector<std::string>{"eof"} : std::vector<std::string>{}) +
+            repeat({"write"}, static_cast<std::int64_t>(c.out.size())) +
+            std::vector<std::string>{"close"};
+        std::vector<std::string> words = calls();
+        std::erase(words, "malloc");
+        EXPECT_EQ(words, expected) << c.count << " " << c.input.size();
+        EXPECT_EQ(blocks(), c.blocks) << c.count << " " << c.input.size();
+        const int fd = seam::log().front().fd;
+        EXPECT_EQ(seam::count(Call::read, fd), seam::count(Call::read));
+    }
+}
+
+TEST(LuTail, FilesReadOnceAmongOthers)
+{
+    // Header lines and error lines as for any file; "<pipe>" stands for the
+    // path of a pipe holding "one\ntwo\n", made afresh for each case.
+    Fixture f;
+    const std::string pipe = "<pipe>";
+    const struct {
+        std::string count;
+        std::vector<std::string> names;
+        std::string out;
+    } cases[] = {
+        {"3",
+         {f.a, pipe, f.b},
+         header(f.a, true) + "lo\n" + header(pipe, false) + "wo\n" + header(f.b, false) + "xyz"},
+        {"5", {pipe, f.a}, header(pipe, true) + "\ntwo\n" + header(f.a, false) + "ello\n"},
+        {"100", {f.b, pipe}, header(f.b, true) + "xyz" + header(pipe, false) + "one\ntwo\n"},
+        {"0", {f.a, pipe, f.b}, header(f.a, true) + header(pipe, false) + header(f.b, false)},
+        {"-5", {pipe, f.a}, header(pipe, true) + header(f.a, false)},
+        {"3",
+         {f.missing, pipe},
+         "bytetail: " + f.missing + ": No such file or directory\n" + header(pipe, false) + "wo\n"},
+        {"3", {"/dev/null", pipe}, header("/dev/null", true) + header(pipe, false) + "wo\n"},
+    };
+    const auto with_path = [](std::string text, const std::string &path) {
+        for (std::size_t at = text.find("<pipe>"); at != std::string::npos;
+             at = text.find("<pipe>")) {
+            text.replace(at, 6, path);
+        }
+        return text;
+    };
+    for (const auto &c : cases) {
+        PipeFile p("one\ntwo\n");
+        std::vector<std::string> argv{"bytetail", "-c", c.count};
+        for (const std::string &name : c.names) {
+            argv.push_back(with_path(name, p.path));
+        }
+        Args args(argv);
+        EXPECT_EQ(capture([&] { lu_tail(args.argc(), args.argv()); }), with_path(c.out, p.path))
+            << testing::PrintToString(argv);
+        // Every file that opened was closed, the pipe included, and told
+        // apart with one fstat.
+        std::size_t opened = 0;
+        for (const seam::Record &r : seam::log()) {
+            opened += r.call == Call::open && r.fd != -1 ? 1U : 0U;
+        }
+        EXPECT_EQ(seam::count(Call::close), opened);
+        EXPECT_EQ(seam::count(Call::fstat),
+                  c.names.size() - static_cast<std::size_t>(
+                                       std::count(c.names.begin(), c.names.end(), f.missing)));
+    }
+}
+
+TEST(LuTail, FilesReadOnceFailures)
+{
+    // The pipe holds "hello\n" and is the first file read: its reads are
+    // reads 1 to 7. A failure names the file as typed and shows nothing of
+    // it; its header stays, and the next file follows.
+    Fixture f;
+    struct Case {
+        Call call;
+        std::size_t nth;
+        int err;
+        bool header; // the pipe's header line stands before the error line
+        std::string message;
+    };
+    const Case cases[] = {
+        {Call::read, 1, EIO, true, "Input/output error"},
+        {Call::read, 4, EIO, true, "Input/output error"},
+        {Call::read, 7, EIO, true, "Input/output error"},
+        {Call::malloc, 1, ENOMEM, true, "Cannot allocate memory"},
+        // A file whose kind cannot be told is passed over like one that
+        // cannot be opened: no header, nothing read, and closed.
+        {Call::fstat, 1, EIO, false, "Input/output error"},
+        {Call::fstat, 1, EOVERFLOW, false, "Value too large for defined data type"},
+    };
+    for (const Case &c : cases) {
+        PipeFile p("hello\n");
+        Args args({"bytetail", "-c", "3", p.path, f.b});
+        seam::reset();
+        seam::fail(c.call, c.nth, c.err);
+        const std::string line = "bytetail: " + p.path + ": " + c.message + "\n";
+        EXPECT_EQ(capture([&] { lu_tail(args.argc(), args.argv()); }),
+                  (c.header ? header(p.path, true) : "") + line + header(f.b, false) + "xyz")
+            << c.nth << " " << c.message;
+        // Nothing read after the failure, nothing at all after a failing
+        // fstat, and both descriptors closed.
+        const std::vector<std::string> words = calls();
+        const auto closed = std::find(words.begin(), words.end(), "close");
+        const auto pipe_reads = static_cast<std::size_t>(std::count(words.begin(), closed, "read") +
+                                                         std::count(words.begin(), closed, "eof") +
+                                                         std::count(words.begin(), closed, "fail"));
+        EXPECT_EQ(pipe_reads, c.call == Call::read ? c.nth : c.call == Call::malloc ? 1U : 0U);
+        EXPECT_EQ(seam::count(Call::close), 3U);
+    }
+    // A failing close of the pipe is one more line after its tail.
+    PipeFile p("hello\n");
+    Args args({"bytetail", "-c", "3", p.path});
+    seam::reset();
+    seam::fail(Call::close, 1, EIO);
+    EXPECT_EQ(capture([&] { lu_tail(args.argc(), args.argv()); }),
+              "lo\nbytetail: " + p.path + ": Input/output error\n");
+    // A failing fstat of a regular file: the same, before anything is read.
+    Args regular({"bytetail", "-c", "3", f.a, f.b});
+    seam::reset();
+    seam::fail(Call::fstat, 1, EIO);
+    EXPECT_EQ(capture([&] { lu_tail(regular.argc(), regular.argv()); }),
+              "bytetail: " + f.a + ": Input/output error\n" + header(f.b, false) + "xyz");
+    const std::vector<std::string> words = calls();
+    ASSERT_GE(words.size(), 10U);
+    EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + 10),
+              (std::vector<std::string>{"open", "fstat", "text", "text", "text", "text", "text",
+                                        "write", "close", "open"}));
     seam::reset();
 }
 

@@ -2,6 +2,8 @@
 // their output and their exit status are compared.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "drawings.h"
 #include "support.h"
 
@@ -118,4 +120,22 @@ TEST(RectProgram, LargerDrawingsKeepTheirShape)
         EXPECT_EQ(big.out.substr(n * line, line), middle) << "line " << n;
     }
     EXPECT_EQ(big.out.substr(99 * line), "\\" + std::string(198, '*') + "/\n");
+}
+
+TEST(RectProgram, EndsWithSigpipeWhenTheReaderGoesAway)
+{
+    // A drawing of 2^31 - 1 by 2^31 - 1 would take years; once the reader of
+    // the output has gone, the next write ends the drawer with SIGPIPE, the
+    // default action, instead of a run of failing writes (which the run's
+    // time bound would end with SIGALRM).
+    for (const Drawings &d : all_drawings()) {
+        const std::string top = d.glyphs.substr(0, 1) + std::string(999, d.glyphs[4]);
+        for (std::size_t kept : {0U, 1000U}) {
+            const RunResult r =
+                run(program_path(d.program), {d.program, "2147483647", "2147483647"},
+                    {.output_read_then_closed = kept, .timeout_seconds = 20});
+            EXPECT_EQ(r.status, -SIGPIPE) << d.program << " " << kept;
+            EXPECT_EQ(r.out, top.substr(0, kept)) << d.program << " " << kept;
+        }
+    }
 }

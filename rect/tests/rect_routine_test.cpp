@@ -1,6 +1,6 @@
-// The drawing routines of one drawer. This file is built once for each of the
-// five programs: RECT_PROGRAM names the program whose routines the test
-// executable links, and RECT_SUITE gives its tests names of their own.
+// The drawing routines of one drawer. This file is compiled once and linked
+// into a test executable for each of the five programs, with that program's
+// routines; rect_program (rect_program.cpp) names it.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,12 +12,15 @@
 
 using seam::Call;
 
+// The program whose routines this executable links.
+extern const char rect_program[];
+
 namespace
 {
 
 constexpr std::int32_t max = INT32_MAX;
 
-const Drawings &expected = drawings_of(RECT_PROGRAM);
+const Drawings &expected = drawings_of(rect_program);
 
 // The classes of cell, in the order of the glyphs in Drawings::glyphs.
 enum Cell { top_left, top_right, bottom_left, bottom_right, horizontal, vertical, interior };
@@ -34,13 +37,13 @@ std::string row(Cell first, Cell middle, Cell last, std::size_t width)
 
 } // namespace
 
-TEST(RECT_SUITE, KnowsItsDrawings)
+TEST(RectDrawer, KnowsItsDrawings)
 {
-    ASSERT_EQ(expected.program, RECT_PROGRAM);
+    ASSERT_EQ(expected.program, rect_program);
     ASSERT_EQ(expected.glyphs.size(), 7U);
 }
 
-TEST(RECT_SUITE, DisplayWritesTheGlyphOfEachClassOfCell)
+TEST(RectDrawer, DisplayWritesTheGlyphOfEachClassOfCell)
 {
     const struct {
         std::int32_t width, height, column, row;
@@ -97,7 +100,7 @@ TEST(RECT_SUITE, DisplayWritesTheGlyphOfEachClassOfCell)
     }
 }
 
-TEST(RECT_SUITE, RushDrawsTheWorkedDrawings)
+TEST(RectDrawer, RushDrawsTheWorkedDrawings)
 {
     EXPECT_EQ(capture([] { rush(1, 1); }), expected.d1x1);
     EXPECT_EQ(capture([] { rush(3, 1); }), expected.d3x1);
@@ -106,14 +109,14 @@ TEST(RECT_SUITE, RushDrawsTheWorkedDrawings)
     EXPECT_EQ(capture([] { rush(5, 3); }), expected.d5x3);
 }
 
-TEST(RECT_SUITE, RushDrawsRowByRowLeftToRight)
+TEST(RectDrawer, RushDrawsRowByRowLeftToRight)
 {
     const std::string edge = row(vertical, interior, vertical, 6);
     EXPECT_EQ(capture([] { rush(6, 4); }), row(top_left, horizontal, top_right, 6) + edge + edge +
                                                row(bottom_left, horizontal, bottom_right, 6));
 }
 
-TEST(RECT_SUITE, RushMakesOneWriteOfOneBytePerGlyphAndLineFeed)
+TEST(RectDrawer, RushMakesOneWriteOfOneBytePerGlyphAndLineFeed)
 {
     const struct {
         std::int32_t width, height;
@@ -137,7 +140,7 @@ TEST(RECT_SUITE, RushMakesOneWriteOfOneBytePerGlyphAndLineFeed)
     }
 }
 
-TEST(RECT_SUITE, RushDrawsNothingForASizeBelowOne)
+TEST(RectDrawer, RushDrawsNothingForASizeBelowOne)
 {
     const struct {
         std::int32_t width, height;
@@ -159,7 +162,7 @@ TEST(RECT_SUITE, RushDrawsNothingForASizeBelowOne)
     seam::reset();
 }
 
-TEST(RECT_SUITE, RushGoesOnPastFailingWrites)
+TEST(RectDrawer, RushGoesOnPastFailingWrites)
 {
     seam::reset();
     seam::fail(Call::write, 3, EIO);

@@ -12,8 +12,9 @@
 // pairs sit at 3k (3k + 1 from the ninth byte on), read back to the bytes,
 // and everything else in it is a space; the character column is the bytes
 // between bars, printable ASCII as itself and "." for the rest; in a listing
-// line with an eight-digit offset the opening bar is in column 61; every
-// character is one write() but the three-space fillers.
+// line the opening bar is in column 61 while the offset has eight digits,
+// one column further right for each digit past eight; every character is
+// one write() but the three-space fillers.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -149,11 +150,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string address = check_address(offset);
     const std::string hex = check_hex(start, n, bytes, shown);
     const std::string chars = check_char(start, n, bytes, shown);
-    if (listing && address.size() == 10) {
+    if (listing) {
+        // Column 61 with an eight-digit offset, one further right for every
+        // digit past eight.
         const std::string line = address + hex + chars + "\n";
-        if (line[60] != '|' || line.size() != 63 + count) {
-            fuzz::fail("listing line of %zu bytes: bar not in column 61, or %zu long", count,
-                       line.size());
+        const std::size_t bar = 60 + (address.size() - 10);
+        if (line[bar] != '|' || line.size() != bar + 3 + count) {
+            fuzz::fail("listing line of %zu bytes at offset %" PRIx64
+                       ": bar not in column %zu, or %zu long",
+                       count, offset, bar + 1, line.size());
         }
     }
     std::free(bytes);
