@@ -8,29 +8,31 @@
 // (naked single); a digit with one place left in a unit goes there (hidden
 // single); a digit whose places in a unit all lie where that unit meets
 // another, a box and a row or a column, is taken from the rest of the other
-// unit (locked candidates); and a board on which some unit cannot give each
-// of its cells a digit of its own, or some digit cannot stand once in every
-// row and column, is dead (matching). When the rules do not settle the
-// grid, the check branches on the choice with the fewest options: the open
-// cell with the fewest candidates, or the digit with the fewest places in
-// one unit. The rules and both kinds of branch only drop fillings that break
-// the sudoku rule, so the answer is exact.
+// unit (locked candidates); and a digit that no assignment of a unit's
+// cells to its digits can give a cell, or no placement of the digit once in
+// every row and every column, is taken from it, and a board without any
+// such assignment or placement is dead (matching). When the rules do not
+// settle the grid, the check branches on the choice with the fewest
+// options: the open cell with the fewest candidates, or the digit with the
+// fewest places in one unit. The rules and both kinds of branch only drop
+// fillings that break the sudoku rule, so the answer is exact.
 //
 // A depth-first search can wander: one early wrong choice on a sparse grid
 // can hide a subtree of millions of dead ends. So the search runs in rounds.
-// The first fills the open cells in reading order, digits ascending, as the
-// program's own search does, and may visit a few dozen nodes: when it ends,
-// the complete grid it found is the least one in reading order, the one the
-// program's search is heading for, so that the questions that follow are
-// answered without a search (see g_last_found). Every later round branches on
-// the fewest options, may visit twice as many nodes as the one before, and
-// takes its choices in an order of its own (its ties broken and its options
-// tried from another place). A round that runs out of nodes is dropped and
-// the next one starts afresh. The last round has room enough to end, so the
-// answer stays exact, and a question costs about as much as the cheapest
-// order among those tried, not the worst. The set-up of a cell, which every
-// value asked of it shares, applies the singles alone; every node of a
-// round applies all the rules.
+// The first fills the open cells of the next rows in reading order, digits
+// ascending, as the program's own search does, and the rest by the fewest
+// options; it may visit a few dozen nodes. When it ends, the complete grid
+// it found is the least one over those rows, the one the program's search is
+// heading for, so that its next questions are answered without a search (see
+// g_last_found). Every later round branches on the fewest options
+// everywhere, may visit twice as many nodes as the one before, and takes its
+// choices in an order of its own (its ties broken and its options tried from
+// another place). A round that runs out of nodes is dropped and the next one
+// starts afresh. The last round has room enough to end, so the answer stays
+// exact, and a question costs about as much as the cheapest order among
+// those tried, not the worst. The set-up of a cell, which every value asked
+// of it shares, applies the singles alone; every node of a round applies all
+// the rules, each to the units that changed since it last looked.
 //
 // Cells filled in the grid are fixed and never weighed against each other, as
 // the search never weighs them. A unit whose fixed digits are all different
@@ -62,6 +64,7 @@ struct Geometry {
     std::uint8_t unit[unit_count][9]; // rows 0-8, columns 9-17, boxes 18-26
     std::uint8_t peers[cells][20];
     Meet meet[meet_count];
+    std::uint32_t units_of[cells]; // bit u for each unit the cell lies in
 };
 
 constexpr std::int32_t box_of(std::int32_t cell)
@@ -89,6 +92,9 @@ constexpr Geometry make_geometry()
                 g.peers[a][n++] = static_cast<std::uint8_t>(b);
             }
         }
+    }
+    for (std::int32_t a = 0; a < cells; ++a) {
+        g.units_of[a] = 1U << (a / 9) | 1U << (9 + a % 9) | 1U << (18 + box_of(a));
     }
     std::int32_t m = 0;
     for (std::int32_t line = 0; line < 18; ++line) {
@@ -166,6 +172,17 @@ struct Pending {
     std::int32_t n;
 };
 
+// The rules that look at whole units: which units each has still to see.
+enum Rule : std::uint8_t { hidden_rule, lock_rule, match_rule };
+
+void mark(Board &b, std::uint8_t cell)
+{
+    const std::uint32_t units = geo.units_of[cell];
+    for (std::uint32_t &n : b.news) {
+        n |= units;
+    }
+}
+
 // Takes `digits` from an open cell. False when that leaves it empty.
 bool drop(Board &b, const Frame &f, std::uint8_t cell, Set digits, Pending &p)
 {
@@ -173,6 +190,7 @@ bool drop(Board &b, const Frame &f, std::uint8_t cell, Set digits, Pending &p)
         return true;
     }
     b.cand[cell] = static_cast<Set>(b.cand[cell] & ~digits);
+    mark(b, cell);
     if (b.cand[cell] == 0) {
         return false;
     }
@@ -199,8 +217,10 @@ bool take_singles(Board &b, const Frame &f, Pending &p)
 // Hidden singles in every unit that must hold each digit once.
 bool place_hidden(Board &b, const Frame &f, Pending &p)
 {
+    const std::uint32_t todo = b.news[hidden_rule] & f.full_units;
+    b.news[hidden_rule] = 0;
     for (std::int32_t u = 0; u < unit_count; ++u) {
-        if (!full(f, u)) {
+        if ((todo >> u & 1U) == 0) {
             continue;
         }
         Set once = 0;
@@ -234,6 +254,7 @@ bool place_hidden(Board &b, const Frame &f, Pending &p)
             }
             if (b.cand[cell] != m) {
                 b.cand[cell] = m;
+                mark(b, cell);
                 p.cell[p.n++] = cell;
             }
         }
@@ -249,7 +270,12 @@ bool place_hidden(Board &b, const Frame &f, Pending &p)
 bool lock_lines(Board &b, const Frame &f, Pending &p, bool &changed)
 {
     changed = false;
+    const std::uint32_t todo = b.news[lock_rule];
+    b.news[lock_rule] = 0;
     for (const Meet &m : geo.meet) {
+        if (((todo >> m.line | todo >> m.box) & 1U) == 0) {
+            continue;
+        }
         const Set shared =
             static_cast<Set>(b.cand[m.shared[0]] | b.cand[m.shared[1]] | b.cand[m.shared[2]]);
         Set line_rest = 0;
@@ -333,22 +359,34 @@ bool match(Set *adj, bool &changed)
             return false;
         }
     }
-    // reach[i]: the things that i can trade with, directly and then onwards.
-    Set reach[9];
+    // Things with a single choice keep it, and nothing can trade with them:
+    // only the open ones are looked at. reach[i]: the things that i can
+    // trade with, directly and then onwards.
+    Set open = 0;
     for (std::int32_t i = 0; i < 9; ++i) {
-        reach[i] = 0;
+        open = static_cast<Set>(open | (single(adj[i]) ? 0U : 1U << i));
+    }
+    if (single(open)) {
+        return true;
+    }
+    Set reach[9] = {};
+    for (Set o = open; o != 0; o = static_cast<Set>(o & (o - 1U))) {
+        const std::int32_t i = std::countr_zero(o);
         for (Set rest = adj[i]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
             reach[i] = static_cast<Set>(reach[i] | 1U << owner[std::countr_zero(rest)]);
         }
     }
-    for (std::int32_t k = 0; k < 9; ++k) {
-        for (std::int32_t i = 0; i < 9; ++i) {
+    for (Set ok = open; ok != 0; ok = static_cast<Set>(ok & (ok - 1U))) {
+        const std::int32_t k = std::countr_zero(ok);
+        for (Set oi = open; oi != 0; oi = static_cast<Set>(oi & (oi - 1U))) {
+            const std::int32_t i = std::countr_zero(oi);
             if ((reach[i] >> k & 1U) != 0) {
                 reach[i] = static_cast<Set>(reach[i] | reach[k]);
             }
         }
     }
-    for (std::int32_t i = 0; i < 9; ++i) {
+    for (Set o = open; o != 0; o = static_cast<Set>(o & (o - 1U))) {
+        const std::int32_t i = std::countr_zero(o);
         Set keep = adj[i];
         for (Set rest = adj[i]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
             const std::int32_t partner = std::countr_zero(rest);
@@ -369,8 +407,10 @@ bool match(Set *adj, bool &changed)
 // taken from it. `changed` tells whether any set shrank.
 bool match_all(Board &b, const Frame &f, Pending &p, bool &changed)
 {
+    const std::uint32_t todo = b.news[match_rule] & f.full_units;
+    b.news[match_rule] = 0;
     for (std::int32_t u = 0; u < unit_count; ++u) {
-        if (!full(f, u)) {
+        if ((todo >> u & 1U) == 0) {
             continue;
         }
         Set adj[9];
@@ -394,8 +434,10 @@ bool match_all(Board &b, const Frame &f, Pending &p, bool &changed)
         }
         changed = changed || dropped;
     }
+    // The digits' rows and columns only once the units have nothing more to
+    // give: the cheaper rules come first again.
     constexpr std::uint32_t lines = (1U << 18) - 1U;
-    if ((f.full_units & lines) != lines) {
+    if (changed || todo == 0 || (f.full_units & lines) != lines) {
         return true;
     }
     Set adj[9][9] = {}; // for each digit, for each row: the columns that can take it
@@ -428,10 +470,13 @@ bool match_all(Board &b, const Frame &f, Pending &p, bool &changed)
     return true;
 }
 
-// Applies the rules until nothing changes: the singles first and, with
-// `all_rules`, the locked candidates and the matching once no single is
+// How far the rules go: the singles alone, or all of them.
+enum class Rules : std::uint8_t { singles, all };
+
+// Applies the rules until nothing changes: the singles first and then, with
+// all the rules, the locked candidates and the matching once no single is
 // left and some cell is still open.
-bool settle(Board &b, const Frame &f, Pending &p, bool all_rules)
+bool settle(Board &b, const Frame &f, Pending &p, Rules rules)
 {
     for (;;) {
         if (!take_singles(b, f, p) || !place_hidden(b, f, p)) {
@@ -440,7 +485,7 @@ bool settle(Board &b, const Frame &f, Pending &p, bool all_rules)
         if (p.n > 0) {
             continue;
         }
-        if (!all_rules) {
+        if (rules == Rules::singles) {
             return true;
         }
         bool open = false;
@@ -497,7 +542,8 @@ enum class Outcome : std::uint8_t { none, found, gave_up };
 struct Round {
     std::uint64_t budget;
     std::uint32_t turn;
-    std::uint32_t &nodes; // every node of every round, for whoever asks
+    std::int32_t window_end; // the first round's reading order ends here
+    std::uint32_t &nodes;    // every node of every round, for whoever asks
 };
 
 Outcome complete(const Board &b, const Frame &f, Round &r);
@@ -512,10 +558,11 @@ Outcome try_option(const Board &b, const Frame &f, std::uint8_t cell, Set bit, R
     ++r.nodes;
     Board next = b;
     next.cand[cell] = bit;
+    mark(next, cell);
     Pending p;
     p.cell[0] = cell;
     p.n = 1;
-    return settle(next, f, p, true) ? complete(next, f, r) : Outcome::none;
+    return settle(next, f, p, Rules::all) ? complete(next, f, r) : Outcome::none;
 }
 
 // A settled board: finds a choice to branch on, or a complete grid. The
@@ -525,11 +572,19 @@ Outcome complete(const Board &b, const Frame &f, Round &r)
 {
     std::int32_t best = 10;
     std::int32_t best_cell = -1;
+    // The first round takes the first open cell in reading order, as long
+    // as there is one before the end of its window.
+    for (std::int32_t cell = 0; r.turn == 0 && cell < r.window_end && best_cell < 0; ++cell) {
+        if (!single(b.cand[cell])) {
+            best = 2;
+            best_cell = cell;
+        }
+    }
     auto cell = static_cast<std::int32_t>(r.turn * 37U % 81U);
     for (std::int32_t k = 0; k < cells && best > 2; ++k, cell = cell == cells - 1 ? 0 : cell + 1) {
         const std::int32_t n = digit_counts.of[b.cand[cell]];
         if (n > 1 && n < best) {
-            best = r.turn == 0 ? 2 : n; // the first round takes the first open cell
+            best = n;
             best_cell = cell;
         }
     }
@@ -598,16 +653,29 @@ Outcome complete(const Board &b, const Frame &f, Round &r)
     return Outcome::none;
 }
 
-// The rounds: the first may visit this many nodes, each later one twice as
-// many as the one before.
-constexpr std::uint64_t first_budget = 64;
+// The rounds: the first may visit this many nodes and one more for each open
+// cell (a search that goes straight to a complete grid takes a node for most
+// open cells), each later one twice as many as the one before. The first
+// round's reading order covers the rest
+// of the asked cell's row and this many rows after it: the program's search
+// fills those cells next, and further on the order would let the round
+// wander again.
+constexpr std::uint64_t first_budget = 32;
+constexpr std::int32_t window_rows = 2;
 
 // Whether a settled board completes; `cell` and `bit`, when `cell` is not
 // negative, are an option to take first (the value asked of an open cell).
-bool completes(const Board &b, const Frame &f, std::int32_t cell, Set bit, std::uint32_t &nodes)
+bool completes(const Board &b, const Frame &f, std::int32_t at, std::int32_t cell, Set bit,
+               std::uint32_t &nodes)
 {
+    std::uint64_t open = 0;
+    for (const Set c : b.cand) {
+        open += single(c) ? 0U : 1U;
+    }
     for (std::uint32_t turn = 0;; ++turn) {
-        Round r{first_budget << (turn < 40 ? turn : 40), turn, nodes};
+        const std::int32_t window_end = (at / 9 + 1 + window_rows) * 9;
+        Round r{(first_budget + open) << (turn < 40 ? turn : 40), turn,
+                window_end < cells ? window_end : cells, nodes};
         const Outcome o = cell < 0 ? complete(b, f, r)
                                    : try_option(b, f, static_cast<std::uint8_t>(cell), bit, r);
         if (o != Outcome::gave_up) {
@@ -645,6 +713,9 @@ bool prepare(const std::int32_t *const *tab, std::int32_t at, Frame &f, Board &b
         }
     }
     f.full_units = ~repeated & every_unit;
+    for (std::uint32_t &n : b.news) {
+        n = every_unit;
+    }
     p.n = 0;
     for (std::int32_t r = 0; r < 9; ++r) {
         for (std::int32_t c = 0; c < 9; ++c) {
@@ -685,9 +756,10 @@ std::int32_t can_complete(const std::int32_t *const *tab, std::int32_t row, std:
     }
     if (b.cand[at] != bit) {
         b.cand[at] = bit;
+        mark(b, static_cast<std::uint8_t>(at));
         p.cell[p.n++] = static_cast<std::uint8_t>(at);
     }
-    return settle(b, f, p, true) && completes(b, f, -1, 0, nodes) ? 1 : 0;
+    return settle(b, f, p, Rules::all) && completes(b, f, at, -1, 0, nodes) ? 1 : 0;
 }
 
 void check_cell(CellCheck &check, const std::int32_t *const *tab, std::int32_t row,
@@ -699,7 +771,7 @@ void check_cell(CellCheck &check, const std::int32_t *const *tab, std::int32_t r
     check.nodes = 0;
     Pending p;
     check.open = prepare(tab, check.at, check.frame, check.board, p) &&
-                         settle(check.board, check.frame, p, false)
+                         settle(check.board, check.frame, p, Rules::singles)
                      ? 1
                      : 0;
 }
@@ -716,5 +788,5 @@ std::int32_t check_value(CellCheck &check, std::int32_t value)
     // A cell that the set-up left with this one digit adds nothing to the
     // settled board: it completes as the board does.
     const std::int32_t cell = single(check.board.cand[check.at]) ? -1 : check.at;
-    return completes(check.board, check.frame, cell, bit, check.nodes) ? 1 : 0;
+    return completes(check.board, check.frame, check.at, cell, bit, check.nodes) ? 1 : 0;
 }

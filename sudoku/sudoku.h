@@ -50,6 +50,10 @@ struct CheckFrame {
 };
 struct CheckBoard {
     std::uint16_t cand[81]; // candidate digits of each cell, bit d - 1 for d
+    // For each rule that looks at whole units (hidden singles, locked
+    // candidates, matching), bit u when a cell of unit u has changed since
+    // that rule last looked at the unit.
+    std::uint32_t news[3];
 };
 struct CellCheck {
     CheckFrame frame;
