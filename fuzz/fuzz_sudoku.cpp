@@ -13,9 +13,9 @@
 // box) hold the same digit, as a plain comparison of all pairs tells.
 //
 // Searching, for grids that pass: the count that solve_sudoku leaves is that
-// of an independent solver (one with the fewest candidates first, counting
-// up to two), and after a count of 1 or 2 the solution grid holds the least
-// solution in row-major order, found here cell by cell.
+// of an independent solver (an exact-cover search with dancing links,
+// counting up to two), and after a count of 1 or 2 the solution grid holds
+// the least solution in row-major order, found here cell by cell.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -64,79 +64,236 @@ bool peers(std::int32_t a, std::int32_t b)
     return a != b && (ra == rb || ca == cb || (ra / 3 == rb / 3 && ca / 3 == cb / 3));
 }
 
-// An exact solution counter, up to a limit, on a flat board of 81 cells.
+// The reference solver treats the grid as an exact cover: each of the 729
+// choices (a digit in a cell) meets four of 324 constraints (its cell is
+// filled; its row, its column and its box hold its digit), and a solution is
+// a set of choices that meets every constraint exactly once. The search
+// branches on the open constraint with the fewest choices left, so a digit
+// with few places in a unit is tried as readily as a cell with few digits;
+// branching on cells alone gets lost in sparse grids.
+constexpr std::int32_t constraint_count = 324;
+constexpr std::int32_t choice_count = 729;
+constexpr std::int32_t node_count = 1 + constraint_count + 4 * choice_count;
+
+// The constraint numbered 0 to 323 that a choice meets of each kind: 0 its
+// cell, 1 its digit in its row, 2 in its column, 3 in its box.
+std::int32_t constraint(std::int32_t kind, std::int32_t choice)
+{
+    const std::int32_t i = choice / 9, d = choice % 9, r = i / 9, c = i % 9;
+    const std::int32_t at[4] = {i, r * 9 + d, c * 9 + d, (r / 3 * 3 + c / 3) * 9 + d};
+    return kind * 81 + at[kind];
+}
+
+// Dancing links: node 0 heads the ring of open constraints, node 1 + k heads
+// constraint k and the column of the choices that meet it, and choice x owns
+// the four nodes from first_node(x), one in each of its constraints' columns,
+// linked in a ring of their own. Covering a constraint unlinks the choices
+// that meet it; uncovering in the reverse order puts back exactly what was
+// taken out, so every routine below leaves the cover as it found it.
+struct Node {
+    std::int32_t left, right, up, down;
+    std::int32_t head;   // the header of the node's column
+    std::int32_t choice; // cell * 9 + digit - 1
+};
+
+struct Cover {
+    Node node[node_count];
+    std::int32_t size[1 + constraint_count]; // choices left in each column
+    std::int32_t taken[81];                  // choices fixed before a search, in order
+    std::int32_t taken_count;
+};
+
+std::int32_t first_node(std::int32_t choice)
+{
+    return 1 + constraint_count + 4 * choice;
+}
+
+void build(Cover &m)
+{
+    Node *n = m.node;
+    for (std::int32_t h = 0; h <= constraint_count; ++h) {
+        n[h] = {h == 0 ? constraint_count : h - 1, h == constraint_count ? 0 : h + 1, h, h, h, -1};
+        m.size[h] = 0;
+    }
+    for (std::int32_t x = 0; x < choice_count; ++x) {
+        const std::int32_t first = first_node(x);
+        for (std::int32_t kind = 0; kind < 4; ++kind) {
+            const std::int32_t j = first + kind, h = 1 + constraint(kind, x);
+            n[j] = {kind == 0 ? first + 3 : j - 1, kind == 3 ? first : j + 1, n[h].up, h, h, x};
+            n[n[h].up].down = j;
+            n[h].up = j;
+            ++m.size[h];
+        }
+    }
+    m.taken_count = 0;
+}
+
+// The cover with every constraint open, built on first use.
+Cover &open_cover()
+{
+    static Cover m;
+    static bool built = false;
+    if (!built) {
+        build(m);
+        built = true;
+    }
+    return m;
+}
+
+void cover(Cover &m, std::int32_t h)
+{
+    Node *n = m.node;
+    n[n[h].right].left = n[h].left;
+    n[n[h].left].right = n[h].right;
+    for (std::int32_t i = n[h].down; i != h; i = n[i].down) {
+        for (std::int32_t j = n[i].right; j != i; j = n[j].right) {
+            n[n[j].down].up = n[j].up;
+            n[n[j].up].down = n[j].down;
+            --m.size[n[j].head];
+        }
+    }
+}
+
+void uncover(Cover &m, std::int32_t h)
+{
+    Node *n = m.node;
+    for (std::int32_t i = n[h].up; i != h; i = n[i].up) {
+        for (std::int32_t j = n[i].left; j != i; j = n[j].left) {
+            ++m.size[n[j].head];
+            n[n[j].down].up = j;
+            n[n[j].up].down = j;
+        }
+    }
+    n[n[h].right].left = h;
+    n[n[h].left].right = h;
+}
+
+// Fix a choice before searching: its four constraints are met. The choice
+// must still be open, that is, no peer may hold its digit.
+void take(Cover &m, std::int32_t choice)
+{
+    const std::int32_t first = first_node(choice);
+    for (std::int32_t j = first; j < first + 4; ++j) {
+        cover(m, m.node[j].head);
+    }
+    m.taken[m.taken_count++] = choice;
+}
+
+// Undo the last take.
+void untake(Cover &m)
+{
+    const std::int32_t first = first_node(m.taken[--m.taken_count]);
+    for (std::int32_t j = first + 3; j >= first; --j) {
+        uncover(m, m.node[j].head);
+    }
+}
+
+// A grid as 81 cells in row-major order, 0 for an empty cell.
 struct Board {
     std::int32_t cell[81];
 };
 
-std::uint32_t candidates(const Board &b, std::int32_t i)
+// A search of the cover for solutions, counted up to a limit.
+struct Search {
+    std::int32_t limit; // stop at this many solutions
+    std::int32_t found;
+    Board board; // the cells taken and those chosen on the way down
+    Board first; // the first solution found
+};
+
+void search(Cover &m, Search &s)
 {
-    std::uint32_t used = 0;
-    for (std::int32_t j = 0; j < 81; ++j) {
-        if (b.cell[j] != 0 && peers(i, j)) {
-            used |= 1U << b.cell[j];
+    Node *n = m.node;
+    if (n[0].right == 0) {
+        if (s.found == 0) {
+            s.first = s.board;
+        }
+        ++s.found;
+        return;
+    }
+    // A constraint with no choice left ends the branch, and one with a single
+    // choice forces it, so the scan stops at either.
+    std::int32_t best = n[0].right;
+    for (std::int32_t h = n[best].right; h != 0 && m.size[best] > 1; h = n[h].right) {
+        if (m.size[h] < m.size[best]) {
+            best = h;
         }
     }
-    return ~used & 0x3FEU;
+    cover(m, best);
+    for (std::int32_t i = n[best].down; i != best && s.found < s.limit; i = n[i].down) {
+        for (std::int32_t j = n[i].right; j != i; j = n[j].right) {
+            cover(m, n[j].head);
+        }
+        s.board.cell[n[i].choice / 9] = n[i].choice % 9 + 1;
+        search(m, s);
+        s.board.cell[n[i].choice / 9] = 0;
+        for (std::int32_t j = n[i].left; j != i; j = n[j].left) {
+            uncover(m, n[j].head);
+        }
+    }
+    uncover(m, best);
 }
 
-std::int32_t count_solutions(Board &b, std::int32_t limit)
+// Whether no peer of cell i holds the digit v.
+bool allowed(const Board &b, std::int32_t i, std::int32_t v)
 {
-    std::int32_t best = -1;
-    std::int32_t best_options = 10;
-    std::uint32_t best_set = 0;
-    for (std::int32_t i = 0; i < 81; ++i) {
-        if (b.cell[i] != 0) {
-            continue;
-        }
-        const std::uint32_t set = candidates(b, i);
-        const auto options = static_cast<std::int32_t>(__builtin_popcount(set));
-        if (options < best_options) {
-            best = i;
-            best_options = options;
-            best_set = set;
+    for (std::int32_t j = 0; j < 81; ++j) {
+        if (b.cell[j] == v && peers(i, j)) {
+            return false;
         }
     }
-    if (best < 0) {
-        return 1;
-    }
-    std::int32_t found = 0;
-    for (std::int32_t v = 1; v <= 9 && found < limit; ++v) {
-        if ((best_set & (1U << v)) != 0) {
-            b.cell[best] = v;
-            found += count_solutions(b, limit - found);
-        }
-    }
-    b.cell[best] = 0;
-    return found;
+    return true;
 }
 
 // The least solution in row-major order: each empty cell takes the smallest
-// digit with which the board can still be completed.
-Board least_solution(Board b)
+// digit with which the board can still be completed. A completion known from
+// an earlier search answers for its own digit at no cost, so only smaller
+// digits need a search, and one that succeeds brings a new completion. The
+// cover holds the board's cells as taken choices; those taken here are
+// undone before returning.
+Board least_solution(Cover &m, const Board &puzzle, const Board &completion)
 {
+    const std::int32_t taken_before = m.taken_count;
+    Search s{1, 0, puzzle, completion};
     for (std::int32_t i = 0; i < 81; ++i) {
-        if (b.cell[i] != 0) {
+        if (s.board.cell[i] != 0) {
             continue;
         }
-        for (std::int32_t v = 1; v <= 9; ++v) {
-            if ((candidates(b, i) & (1U << v)) == 0) {
+        for (std::int32_t v = 1; v < s.first.cell[i]; ++v) {
+            if (!allowed(s.board, i, v)) {
                 continue;
             }
-            b.cell[i] = v;
-            if (count_solutions(b, 1) == 1) {
+            take(m, i * 9 + v - 1);
+            s.board.cell[i] = v;
+            s.found = 0;
+            search(m, s);
+            s.board.cell[i] = 0;
+            untake(m);
+            if (s.found == 1) {
                 break;
             }
-            b.cell[i] = 0;
         }
+        // The completion in s.first now holds the least digit for cell i.
+        take(m, i * 9 + s.first.cell[i] - 1);
+        s.board.cell[i] = s.first.cell[i];
     }
-    return b;
+    while (m.taken_count > taken_before) {
+        untake(m);
+    }
+    return s.board;
 }
 
 void check_search(Grid tab, Grid sol, const Board &puzzle)
 {
-    Board b = puzzle;
-    const std::int32_t want = count_solutions(b, 2);
+    Cover &m = open_cover();
+    for (std::int32_t i = 0; i < 81; ++i) {
+        if (puzzle.cell[i] != 0) {
+            take(m, i * 9 + puzzle.cell[i] - 1);
+        }
+    }
+    Search s{2, 0, puzzle, {}};
+    search(m, s);
+    const std::int32_t want = s.found;
     std::int32_t count = 0;
     const std::int32_t stopped = solve_sudoku(tab, sol, count, 0);
     if (count != want) {
@@ -146,15 +303,17 @@ void check_search(Grid tab, Grid sol, const Board &puzzle)
     if (stopped != (count == 2 ? 1 : 0)) {
         fuzz::fail("solve_sudoku returned %d after counting %d", stopped, count);
     }
-    if (count == 0) {
-        return;
-    }
-    const Board least = least_solution(puzzle);
-    for (std::int32_t i = 0; i < 81; ++i) {
-        if (sol[i / 9][i % 9] != least.cell[i]) {
-            fuzz::fail("cell %d of the solution grid is %d; the least solution has %d", i,
-                       sol[i / 9][i % 9], least.cell[i]);
+    if (count != 0) {
+        const Board least = least_solution(m, puzzle, s.first);
+        for (std::int32_t i = 0; i < 81; ++i) {
+            if (sol[i / 9][i % 9] != least.cell[i]) {
+                fuzz::fail("cell %d of the solution grid is %d; the least solution has %d", i,
+                           sol[i / 9][i % 9], least.cell[i]);
+            }
         }
+    }
+    while (m.taken_count > 0) {
+        untake(m);
     }
 }
 
