@@ -13,13 +13,16 @@
 // box) hold the same digit, as a plain comparison of all pairs tells.
 //
 // Searching, for grids that pass: the count that solve_sudoku leaves is that
-// of an independent solver (an exact-cover search with dancing links,
-// counting up to two), and after a count of 1 or 2 the solution grid holds
-// the least solution in row-major order, found here cell by cell.
+// of an independent solver (a satisfiability search that learns from its
+// conflicts, counting up to two), and after a count of 1 or 2 the solution
+// grid holds the least solution in row-major order, found here cell by cell.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "allocations.h"
 #include "capture.h"
@@ -64,127 +67,337 @@ bool peers(std::int32_t a, std::int32_t b)
     return a != b && (ra == rb || ca == cb || (ra / 3 == rb / 3 && ca / 3 == cb / 3));
 }
 
-// The reference solver treats the grid as an exact cover: each of the 729
-// choices (a digit in a cell) meets four of 324 constraints (its cell is
-// filled; its row, its column and its box hold its digit), and a solution is
-// a set of choices that meets every constraint exactly once. The search
-// branches on the open constraint with the fewest choices left, so a digit
-// with few places in a unit is tried as readily as a cell with few digits;
-// branching on cells alone gets lost in sparse grids.
-constexpr std::int32_t constraint_count = 324;
+// The reference solver states the puzzle as a satisfiability problem and
+// solves it by conflict-driven clause learning. Choice x = cell * 9 + digit
+// - 1 says that the digit stands in the cell. Each of 324 constraints (a
+// cell is filled; a row, a column or a box holds a digit) takes exactly one
+// of its nine choices: "at least one" is a clause of nine choices, "at most
+// one" is drawn directly by propagation. Plain backtracking, whatever it
+// branches on, can walk the same dead end again and again under unrelated
+// choices made before it; a learned clause records why a dead end failed, so
+// it is not walked twice, and restarts leave unlucky early choices behind.
 constexpr std::int32_t choice_count = 729;
-constexpr std::int32_t node_count = 1 + constraint_count + 4 * choice_count;
+constexpr std::int32_t constraint_count = 324;
 
-// The constraint numbered 0 to 323 that a choice meets of each kind: 0 its
-// cell, 1 its digit in its row, 2 in its column, 3 in its box.
-std::int32_t constraint(std::int32_t kind, std::int32_t choice)
-{
-    const std::int32_t i = choice / 9, d = choice % 9, r = i / 9, c = i % 9;
-    const std::int32_t at[4] = {i, r * 9 + d, c * 9 + d, (r / 3 * 3 + c / 3) * 9 + d};
-    return kind * 81 + at[kind];
-}
-
-// Dancing links: node 0 heads the ring of open constraints, node 1 + k heads
-// constraint k and the column of the choices that meet it, and choice x owns
-// the four nodes from first_node(x), one in each of its constraints' columns,
-// linked in a ring of their own. Covering a constraint unlinks the choices
-// that meet it; uncovering in the reverse order puts back exactly what was
-// taken out, so every routine below leaves the cover as it found it.
-struct Node {
-    std::int32_t left, right, up, down;
-    std::int32_t head;   // the header of the node's column
-    std::int32_t choice; // cell * 9 + digit - 1
+struct Layout {
+    std::int32_t member[constraint_count][9]; // the choices of each constraint
+    std::int32_t of[choice_count][4];         // the constraints of each choice
 };
 
-struct Cover {
-    Node node[node_count];
-    std::int32_t size[1 + constraint_count]; // choices left in each column
-    std::int32_t taken[81];                  // choices fixed before a search, in order
-    std::int32_t taken_count;
-};
-
-std::int32_t first_node(std::int32_t choice)
+constexpr Layout make_layout()
 {
-    return 1 + constraint_count + 4 * choice;
-}
-
-void build(Cover &m)
-{
-    Node *n = m.node;
-    for (std::int32_t h = 0; h <= constraint_count; ++h) {
-        n[h] = {h == 0 ? constraint_count : h - 1, h == constraint_count ? 0 : h + 1, h, h, h, -1};
-        m.size[h] = 0;
-    }
+    Layout g{};
+    std::int32_t filled[constraint_count]{};
     for (std::int32_t x = 0; x < choice_count; ++x) {
-        const std::int32_t first = first_node(x);
-        for (std::int32_t kind = 0; kind < 4; ++kind) {
-            const std::int32_t j = first + kind, h = 1 + constraint(kind, x);
-            n[j] = {kind == 0 ? first + 3 : j - 1, kind == 3 ? first : j + 1, n[h].up, h, h, x};
-            n[n[h].up].down = j;
-            n[h].up = j;
-            ++m.size[h];
+        const std::int32_t i = x / 9, d = x % 9, r = i / 9, c = i % 9;
+        const std::int32_t k[4] = {i, 81 + r * 9 + d, 162 + c * 9 + d,
+                                   243 + (r / 3 * 3 + c / 3) * 9 + d};
+        for (std::int32_t n = 0; n < 4; ++n) {
+            g.of[x][n] = k[n];
+            g.member[k[n]][filled[k[n]]++] = x;
         }
     }
-    m.taken_count = 0;
+    return g;
 }
 
-// The cover with every constraint open, built on first use.
-Cover &open_cover()
+constexpr Layout g_layout = make_layout();
+
+// Literal 2x says that choice x holds, 2x + 1 that it does not.
+std::int32_t holds(std::int32_t x)
 {
-    static Cover m;
-    static bool built = false;
-    if (!built) {
-        build(m);
-        built = true;
+    return 2 * x;
+}
+
+std::int32_t fails(std::int32_t x)
+{
+    return 2 * x + 1;
+}
+
+// Why a choice has its value: a decision or a fact of level 0; a peer choice
+// that holds (0 to 728, the choice fails); the constraint k whose last open
+// choice it was (choice_count + k, it holds); learned clause j (first_learned
+// + j, whose first literal it made true).
+constexpr std::int32_t decided = -1;
+constexpr std::int32_t first_learned = choice_count + constraint_count;
+
+struct Sat {
+    std::int8_t value[choice_count]; // 1 holds, -1 fails, 0 open
+    std::int32_t level[choice_count];
+    std::int32_t reason[choice_count];
+    std::int32_t trail[choice_count]; // the choices with a value, in order
+    std::int32_t trail_size;
+    std::int32_t propagated; // trail entries whose consequences are drawn
+    // Trail size when each decision level began; an assumption that already
+    // holds opens a level of its own with nothing on it.
+    std::int32_t level_start[choice_count + 2];
+    std::int32_t levels;
+    double activity[choice_count]; // how often a choice took part in conflicts, lately
+    double bump;
+    bool seen[choice_count];
+    std::vector<std::vector<std::int32_t>> learned;
+    std::vector<std::int32_t> watch[2 * choice_count]; // learned clauses watching a literal
+    std::vector<std::int32_t> conflict;                // a clause all of whose literals are false
+    std::int64_t conflicts;
+};
+
+std::int32_t literal_value(const Sat &s, std::int32_t literal)
+{
+    return literal % 2 == 0 ? s.value[literal / 2] : -s.value[literal / 2];
+}
+
+void assign(Sat &s, std::int32_t literal, std::int32_t reason)
+{
+    const std::int32_t x = literal / 2;
+    s.value[x] = literal % 2 == 0 ? 1 : -1;
+    s.level[x] = s.levels;
+    s.reason[x] = reason;
+    s.trail[s.trail_size++] = x;
+}
+
+void cancel_until(Sat &s, std::int32_t level)
+{
+    if (s.levels <= level) {
+        return;
     }
-    return m;
+    const std::int32_t keep = s.level_start[level + 1];
+    for (std::int32_t t = keep; t < s.trail_size; ++t) {
+        s.value[s.trail[t]] = 0;
+    }
+    s.trail_size = keep;
+    s.propagated = keep;
+    s.levels = level;
 }
 
-void cover(Cover &m, std::int32_t h)
+// The consequences of one choice's new value through its four constraints;
+// false on a conflict, left in s.conflict.
+bool propagate_constraints(Sat &s, std::int32_t x)
 {
-    Node *n = m.node;
-    n[n[h].right].left = n[h].left;
-    n[n[h].left].right = n[h].right;
-    for (std::int32_t i = n[h].down; i != h; i = n[i].down) {
-        for (std::int32_t j = n[i].right; j != i; j = n[j].right) {
-            n[n[j].down].up = n[j].up;
-            n[n[j].up].down = n[j].down;
-            --m.size[n[j].head];
+    for (const std::int32_t k : g_layout.of[x]) {
+        const std::int32_t *member = g_layout.member[k];
+        if (s.value[x] > 0) {
+            for (std::int32_t n = 0; n < 9; ++n) {
+                const std::int32_t y = member[n];
+                if (y != x && s.value[y] > 0) {
+                    s.conflict = {fails(x), fails(y)};
+                    return false;
+                }
+                if (s.value[y] == 0) {
+                    assign(s, fails(y), x);
+                }
+            }
+            continue;
+        }
+        std::int32_t open = 0, last = -1;
+        bool met = false;
+        for (std::int32_t n = 0; n < 9 && !met; ++n) {
+            met = s.value[member[n]] > 0;
+            if (s.value[member[n]] == 0) {
+                ++open;
+                last = member[n];
+            }
+        }
+        if (!met && open == 0) {
+            s.conflict.clear();
+            for (std::int32_t n = 0; n < 9; ++n) {
+                s.conflict.push_back(holds(member[n]));
+            }
+            return false;
+        }
+        if (!met && open == 1) {
+            assign(s, holds(last), choice_count + k);
         }
     }
+    return true;
 }
 
-void uncover(Cover &m, std::int32_t h)
+// The learned clauses watching a literal that has just become false: each
+// finds another literal to watch that is not false, or, failing that, makes
+// its other watched literal true or reports a conflict.
+bool propagate_learned(Sat &s, std::int32_t falsified)
 {
-    Node *n = m.node;
-    for (std::int32_t i = n[h].up; i != h; i = n[i].up) {
-        for (std::int32_t j = n[i].left; j != i; j = n[j].left) {
-            ++m.size[n[j].head];
-            n[n[j].down].up = j;
-            n[n[j].up].down = j;
+    std::vector<std::int32_t> &list = s.watch[falsified];
+    for (std::size_t w = 0; w < list.size();) {
+        const std::int32_t j = list[w];
+        std::vector<std::int32_t> &c = s.learned[static_cast<std::size_t>(j)];
+        if (c[0] == falsified) {
+            std::swap(c[0], c[1]);
+        }
+        if (literal_value(s, c[0]) > 0) {
+            ++w;
+            continue;
+        }
+        std::size_t k = 2;
+        while (k < c.size() && literal_value(s, c[k]) < 0) {
+            ++k;
+        }
+        if (k < c.size()) {
+            std::swap(c[1], c[k]);
+            s.watch[c[1]].push_back(j);
+            list[w] = list.back();
+            list.pop_back();
+            continue;
+        }
+        if (literal_value(s, c[0]) < 0) {
+            s.conflict = c;
+            return false;
+        }
+        assign(s, c[0], first_learned + j);
+        ++w;
+    }
+    return true;
+}
+
+bool propagate(Sat &s)
+{
+    while (s.propagated < s.trail_size) {
+        const std::int32_t x = s.trail[s.propagated++];
+        if (!propagate_constraints(s, x) ||
+            !propagate_learned(s, s.value[x] > 0 ? fails(x) : holds(x))) {
+            return false;
         }
     }
-    n[n[h].right].left = h;
-    n[n[h].left].right = h;
+    return true;
 }
 
-// Fix a choice before searching: its four constraints are met. The choice
-// must still be open, that is, no peer may hold its digit.
-void take(Cover &m, std::int32_t choice)
+// The literals of the clause that gave choice x its value, x's own left out:
+// all false.
+void reason_literals(const Sat &s, std::int32_t x, std::vector<std::int32_t> &out)
 {
-    const std::int32_t first = first_node(choice);
-    for (std::int32_t j = first; j < first + 4; ++j) {
-        cover(m, m.node[j].head);
+    const std::int32_t r = s.reason[x];
+    out.clear();
+    if (r < choice_count) {
+        out.push_back(fails(r));
+    } else if (r < first_learned) {
+        for (const std::int32_t y : g_layout.member[r - choice_count]) {
+            if (y != x) {
+                out.push_back(holds(y));
+            }
+        }
+    } else {
+        const std::vector<std::int32_t> &c = s.learned[static_cast<std::size_t>(r - first_learned)];
+        out.assign(c.begin() + 1, c.end());
     }
-    m.taken[m.taken_count++] = choice;
 }
 
-// Undo the last take.
-void untake(Cover &m)
+// Keeps a clause of two literals or more, watching its first two, which
+// must not be false; its number.
+std::int32_t add_clause(Sat &s, const std::vector<std::int32_t> &clause)
 {
-    const std::int32_t first = first_node(m.taken[--m.taken_count]);
-    for (std::int32_t j = first + 3; j >= first; --j) {
-        uncover(m, m.node[j].head);
+    const auto j = static_cast<std::int32_t>(s.learned.size());
+    s.watch[clause[0]].push_back(j);
+    s.watch[clause[1]].push_back(j);
+    s.learned.push_back(clause);
+    return j;
+}
+
+void bump(Sat &s, std::int32_t x)
+{
+    s.activity[x] += s.bump;
+    if (s.activity[x] > 1e100) {
+        for (double &a : s.activity) {
+            a *= 1e-100;
+        }
+        s.bump *= 1e-100;
+    }
+}
+
+// Learns from the conflict at the current level: the conflict clause is
+// resolved with the reasons of this level's choices, newest first, until
+// one choice of this level is left (the first unique implication point).
+// The learned clause then goes back to the latest other level in it, where
+// its first literal becomes true.
+void learn(Sat &s)
+{
+    std::vector<std::int32_t> clause = s.conflict;
+    std::vector<std::int32_t> learnt(1);
+    std::int32_t open = 0, at = s.trail_size, x = -1;
+    for (;;) {
+        for (const std::int32_t literal : clause) {
+            const std::int32_t y = literal / 2;
+            if (s.seen[y] || s.level[y] == 0) {
+                continue;
+            }
+            s.seen[y] = true;
+            bump(s, y);
+            if (s.level[y] == s.levels) {
+                ++open;
+            } else {
+                learnt.push_back(literal);
+            }
+        }
+        do {
+            x = s.trail[--at];
+        } while (!s.seen[x]);
+        s.seen[x] = false;
+        if (--open == 0) {
+            break;
+        }
+        reason_literals(s, x, clause);
+    }
+    learnt[0] = s.value[x] > 0 ? fails(x) : holds(x);
+    std::int32_t back = 0;
+    for (std::size_t k = 1; k < learnt.size(); ++k) {
+        s.seen[learnt[k] / 2] = false;
+        if (s.level[learnt[k] / 2] > back) {
+            back = s.level[learnt[k] / 2];
+            std::swap(learnt[1], learnt[k]);
+        }
+    }
+    s.bump /= 0.95;
+    cancel_until(s, back);
+    if (learnt.size() == 1) {
+        assign(s, learnt[0], decided);
+        return;
+    }
+    assign(s, learnt[0], first_learned + add_clause(s, learnt));
+}
+
+// Whether a model exists in which choice `assumed` holds (any model when it
+// is -1); a model found stays in s.value. The caller cancels to level 0
+// before the next call. Learned clauses are never dropped, so a search that
+// restarts every hundred conflicts still ends, and each restart resumes with
+// all that was learned.
+bool solve(Sat &s, std::int32_t assumed)
+{
+    std::int64_t restart_at = s.conflicts + 100;
+    for (;;) {
+        if (!propagate(s)) {
+            ++s.conflicts;
+            if (s.levels == 0) {
+                return false;
+            }
+            learn(s);
+            continue;
+        }
+        if (s.conflicts >= restart_at) {
+            restart_at = s.conflicts + 100;
+            cancel_until(s, 0);
+            continue;
+        }
+        std::int32_t next = -1;
+        if (s.levels == 0 && assumed >= 0) {
+            if (s.value[assumed] < 0) {
+                return false;
+            }
+            if (s.value[assumed] == 0) {
+                next = holds(assumed);
+            }
+        } else {
+            // The open choice most involved in recent conflicts, the first
+            // in row-major order among equals.
+            for (std::int32_t x = 0; x < choice_count; ++x) {
+                if (s.value[x] == 0 && (next < 0 || s.activity[x] > s.activity[next / 2])) {
+                    next = holds(x);
+                }
+            }
+            if (next < 0) {
+                return true;
+            }
+        }
+        s.level_start[++s.levels] = s.trail_size;
+        if (next >= 0) {
+            assign(s, next, decided);
+        }
     }
 }
 
@@ -193,127 +406,112 @@ struct Board {
     std::int32_t cell[81];
 };
 
-// A search of the cover for solutions, counted up to a limit.
-struct Search {
-    std::int32_t limit; // stop at this many solutions
-    std::int32_t found;
-    Board board; // the cells taken and those chosen on the way down
-    Board first; // the first solution found
+Board model(const Sat &s)
+{
+    Board b{};
+    for (std::int32_t x = 0; x < choice_count; ++x) {
+        if (s.value[x] > 0) {
+            b.cell[x / 9] = x % 9 + 1;
+        }
+    }
+    return b;
+}
+
+struct Reference {
+    std::int32_t count; // solutions, up to 2
+    Board least;        // the least solution in row-major order, when there is one
 };
 
-void search(Cover &m, Search &s)
+// A solver that holds the puzzle's givens as facts.
+std::unique_ptr<Sat> solver(const Board &puzzle)
 {
-    Node *n = m.node;
-    if (n[0].right == 0) {
-        if (s.found == 0) {
-            s.first = s.board;
-        }
-        ++s.found;
-        return;
-    }
-    // A constraint with no choice left ends the branch, and one with a single
-    // choice forces it, so the scan stops at either.
-    std::int32_t best = n[0].right;
-    for (std::int32_t h = n[best].right; h != 0 && m.size[best] > 1; h = n[h].right) {
-        if (m.size[h] < m.size[best]) {
-            best = h;
-        }
-    }
-    cover(m, best);
-    for (std::int32_t i = n[best].down; i != best && s.found < s.limit; i = n[i].down) {
-        for (std::int32_t j = n[i].right; j != i; j = n[j].right) {
-            cover(m, n[j].head);
-        }
-        s.board.cell[n[i].choice / 9] = n[i].choice % 9 + 1;
-        search(m, s);
-        s.board.cell[n[i].choice / 9] = 0;
-        for (std::int32_t j = n[i].left; j != i; j = n[j].left) {
-            uncover(m, n[j].head);
-        }
-    }
-    uncover(m, best);
-}
-
-// Whether no peer of cell i holds the digit v.
-bool allowed(const Board &b, std::int32_t i, std::int32_t v)
-{
-    for (std::int32_t j = 0; j < 81; ++j) {
-        if (b.cell[j] == v && peers(i, j)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The least solution in row-major order: each empty cell takes the smallest
-// digit with which the board can still be completed. A completion known from
-// an earlier search answers for its own digit at no cost, so only smaller
-// digits need a search, and one that succeeds brings a new completion. The
-// cover holds the board's cells as taken choices; those taken here are
-// undone before returning.
-Board least_solution(Cover &m, const Board &puzzle, const Board &completion)
-{
-    const std::int32_t taken_before = m.taken_count;
-    Search s{1, 0, puzzle, completion};
+    auto s = std::make_unique<Sat>();
+    s->bump = 1;
     for (std::int32_t i = 0; i < 81; ++i) {
-        if (s.board.cell[i] != 0) {
+        if (puzzle.cell[i] != 0) {
+            assign(*s, holds(i * 9 + puzzle.cell[i] - 1), decided);
+        }
+    }
+    return s;
+}
+
+// The least solution, found cell by cell: each empty cell takes the smallest
+// digit with which the grid can still be completed, and keeps it as a fact
+// of the solver. A model found before answers for its own digit at no cost,
+// so only smaller digits need a search, and one that succeeds brings a new
+// model. What is learned follows from the puzzle and the facts, which only
+// grow, so every later search profits from it. `found` is a model of the
+// puzzle, whose givens the solver holds.
+Board least_solution(Sat &s, const Board &puzzle, Board found)
+{
+    for (std::int32_t i = 0; i < 81; ++i) {
+        if (puzzle.cell[i] != 0) {
             continue;
         }
-        for (std::int32_t v = 1; v < s.first.cell[i]; ++v) {
-            if (!allowed(s.board, i, v)) {
-                continue;
-            }
-            take(m, i * 9 + v - 1);
-            s.board.cell[i] = v;
-            s.found = 0;
-            search(m, s);
-            s.board.cell[i] = 0;
-            untake(m);
-            if (s.found == 1) {
+        for (std::int32_t v = 1; v < found.cell[i]; ++v) {
+            cancel_until(s, 0);
+            if (solve(s, i * 9 + v - 1)) {
+                found = model(s);
                 break;
             }
         }
-        // The completion in s.first now holds the least digit for cell i.
-        take(m, i * 9 + s.first.cell[i] - 1);
-        s.board.cell[i] = s.first.cell[i];
+        cancel_until(s, 0);
+        const std::int32_t settled = i * 9 + found.cell[i] - 1;
+        if (s.value[settled] == 0) {
+            assign(s, holds(settled), decided);
+        }
     }
-    while (m.taken_count > taken_before) {
-        untake(m);
+    return found;
+}
+
+// The count up to 2, and the least solution when there is one. A second
+// solution is a model that differs from the least one in some empty cell,
+// looked for by a fresh solver, since the first one now holds the least
+// solution as facts.
+Reference reference(const Board &puzzle)
+{
+    Reference r{0, {}};
+    const auto s = solver(puzzle);
+    if (!solve(*s, -1)) {
+        return r;
     }
-    return s.board;
+    r.count = 1;
+    r.least = least_solution(*s, puzzle, model(*s));
+    const auto t = solver(puzzle);
+    std::vector<std::int32_t> other;
+    for (std::int32_t i = 0; i < 81; ++i) {
+        if (puzzle.cell[i] == 0) {
+            other.push_back(fails(i * 9 + r.least.cell[i] - 1));
+        }
+    }
+    if (other.size() == 1) {
+        assign(*t, other[0], decided);
+    } else if (other.size() > 1) {
+        add_clause(*t, other);
+    }
+    if (!other.empty() && solve(*t, -1)) {
+        r.count = 2;
+    }
+    return r;
 }
 
 void check_search(Grid tab, Grid sol, const Board &puzzle)
 {
-    Cover &m = open_cover();
-    for (std::int32_t i = 0; i < 81; ++i) {
-        if (puzzle.cell[i] != 0) {
-            take(m, i * 9 + puzzle.cell[i] - 1);
-        }
-    }
-    Search s{2, 0, puzzle, {}};
-    search(m, s);
-    const std::int32_t want = s.found;
+    const Reference want = reference(puzzle);
     std::int32_t count = 0;
     const std::int32_t stopped = solve_sudoku(tab, sol, count, 0);
-    if (count != want) {
-        fuzz::fail("the search counted %d solutions, there are %d%s", count, want,
-                   want == 2 ? " or more" : "");
+    if (count != want.count) {
+        fuzz::fail("the search counted %d solutions, there are %d%s", count, want.count,
+                   want.count == 2 ? " or more" : "");
     }
     if (stopped != (count == 2 ? 1 : 0)) {
         fuzz::fail("solve_sudoku returned %d after counting %d", stopped, count);
     }
-    if (count != 0) {
-        const Board least = least_solution(m, puzzle, s.first);
-        for (std::int32_t i = 0; i < 81; ++i) {
-            if (sol[i / 9][i % 9] != least.cell[i]) {
-                fuzz::fail("cell %d of the solution grid is %d; the least solution has %d", i,
-                           sol[i / 9][i % 9], least.cell[i]);
-            }
+    for (std::int32_t i = 0; i < 81 && count != 0; ++i) {
+        if (sol[i / 9][i % 9] != want.least.cell[i]) {
+            fuzz::fail("cell %d of the solution grid is %d; the least solution has %d", i,
+                       sol[i / 9][i % 9], want.least.cell[i]);
         }
-    }
-    while (m.taken_count > 0) {
-        untake(m);
     }
 }
 
