@@ -6,7 +6,7 @@
 // The cost of an input is counted, not timed: every set-up of the
 // completability check, every value asked of it and every branch that its
 // search takes, over the program's whole search (is_valid, then
-// solve_sudoku, as the program runs them). The counts come from the
+// solve_sudoku, as the program runs them), weighted by what each costs. The counts come from the
 // program's own routines, linked in unchanged: check_cell and check_value
 // are wrapped at link time (-Wl,--wrap), and the check reports the branches
 // it took in its CellCheck. So the same input always costs the same, however
@@ -43,7 +43,11 @@ struct Cost {
     std::uint64_t setups = 0; // check_cell calls
     std::uint64_t asks = 0;   // check_value calls
     std::uint64_t nodes = 0;  // branches searched by the check
-    std::uint64_t total() const { return setups + asks + nodes; }
+    // Weighted to read as about a thousand instructions a unit: a set-up
+    // of the check costs some fifteen thousand, a branch of its search some
+    // twenty thousand, a value answered from what the check already knows
+    // a few hundred (measured with callgrind on the worst inputs found).
+    std::uint64_t total() const { return 15 * setups + asks + 22 * nodes; }
 };
 
 Cost g_cost;

@@ -10,7 +10,9 @@ struct CheckWork {
     std::uint64_t setups = 0; // check_cell calls
     std::uint64_t asks = 0;   // check_value calls
     std::uint64_t nodes = 0;  // branches searched
-    std::uint64_t total() const { return setups + asks + nodes; }
+    // About a thousand instructions a unit, as bench/tools/sudoku_worst.cpp
+    // weighs them.
+    std::uint64_t total() const { return 15 * setups + asks + 22 * nodes; }
 };
 
 // What the check has done since the last reset.
