@@ -345,8 +345,9 @@ int main(int argc, char **argv)
             keep(worst, here, top);
             ++climbs;
         }
-        std::fprintf(stderr, "seed %u: %u climbs, worst %llu\n", seed, climbs,
-                     mine.empty() ? 0ULL : static_cast<unsigned long long>(mine[0].cost.total()));
+        std::fprintf(stderr, "seed %u: %u climbs, worst %llu  %s\n", seed, climbs,
+                     mine.empty() ? 0ULL : static_cast<unsigned long long>(mine[0].cost.total()),
+                     mine.empty() ? "" : text(mine[0].grid).c_str());
     }
     std::printf("# %llu inputs measured, %zu seeds, %.0f s\n",
                 static_cast<unsigned long long>(evaluations), seeds.size(), seconds);

@@ -5,11 +5,14 @@
 #include "sudoku.h"
 
 // The costliest inputs known, each with a bound on the work of the whole
-// search as the check counts it (set-ups, values asked, branches searched).
-// Most come from bench/sudoku-worst, which searches for them on purpose; a
-// change to the check that brings back a long search fails here, in counted
-// work rather than time. The solution count is the program's answer: 0 and 2
-// print "Error".
+// search as the check counts it (set-ups, values asked, branches searched,
+// weighted to read as about a thousand instructions a unit; see
+// check_work.h), twice what it costs today. Most come from
+// bench/sudoku-worst, which searches for them on purpose, some of them
+// against earlier versions of the check that these inputs kept busy for
+// seconds; a change to the check that brings back a long search fails here,
+// in counted work rather than time. The solution count is the program's
+// answer: 0 and 2 print "Error".
 namespace
 {
 
@@ -21,9 +24,37 @@ struct Worst {
 };
 
 const Worst worst[] = {
-    // A report of a search for seconds: about 60 billion instructions before.
-    {"6........ ......48. ....24... .4.1..82. ...5...4. 1........ ......... .6....... .........", 2,
-     2000, "report"},
+// FINAL_FINDS
+    {"7........ ......... 21....... ......... ..6.1.5.. ..537.... .....98.4 ..3.849.. .........",
+     0, 400, "search, earlier check"},
+    {"1........ ......... ......6.. ..5...264 ....3.5.. .....1... ..9..4... 83.....79 7......8.",
+     0, 400, "search, earlier check"},
+    {"7........ ......... .1....... ......... ..8.1.5.. ..527.... ....698.4 ..6.84..9 .........",
+     2, 4100, "search, earlier check"},
+    {"......... ......... ......... ......... .4.36.... .......82 .3.7..5.. .91...72. .2.4....9",
+     2, 4400, "search, earlier check"},
+    {".5....... ........1 .8....6.. ...2....3 ...185... ...6..... 5...7.... ......... 81.......",
+     2, 4600, "fuzz run's slowest"},
+    {"6........ ......48. ....24... .4.1..82. ...5...4. 1........ ......... .6....... .........",
+     2, 4600, "report of seconds"},
+    {"......... ......... ......... ......... ..79..... .......1. ......1.4 .9....... ....93...",
+     2, 5000, "search, earlier check"},
+    {".......1. ......... ......... ......... ......... ......... ......8.. ..8..3... 51....4..",
+     2, 5600, "search, earlier check"},
+    {".......2. ......... ......... ......... ......... ......... ......... ..6..3... 52....4..",
+     2, 6100, "search, earlier check"},
+    {"......... ....6.... .7....... ........4 ......... ..7...... .1...7... ...4..1.. ........2",
+     2, 7800, "search, earlier check"},
+    {"..5...... ......... ...1..... ......... .4....... ....6.... ......... ......... .......9.",
+     2, 8000, "search, earlier check"},
+    {"......... ......... ......... ......... .......7. ......... ......... 2........ .....5...",
+     2, 8200, "search, earlier check"},
+    {"......... 5.....9.. ......... ..9...6.. 4......8. ........9 .6.2...57 .9...1... ......3..",
+     2, 8700, "search, earlier check"},
+    {"....9.... ..6...... ......... .....6... 9.....74. ......... 4..3..... .17....3. ....68.5.",
+     2, 10600, "search, earlier check"},
+    {".....7... ......... ......... ......... .....3... ....4...3 .57.....6 ......... .......4.",
+     2, 12500, "search, earlier check"},
 };
 
 std::string grid_text(const char *rows)
