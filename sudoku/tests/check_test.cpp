@@ -139,6 +139,18 @@ const Fixed fixed_cases[] = {
     {"hard19-1",
      "4.2....81 ......... .......3. ..51..... 6.8...... .....94.7 ...8.3.6. .5.2..... 7.......5",
      "462397581319568274587412936975134628648725193231689457194853762856271349723946815"},
+    {"hard19-2",
+     "5.....1.. ..3...... ...6..97. ....4.... ......4.. ..978..2. .7...2... .....6.83 4....5...",
+     "587924136963157842124638975712549368358261497649783521871392654295416783436875219"},
+    {"hard19-3",
+     "5....7... ........8 3..9..2.4 ..6...... .....9..3 ...5....2 ....76.1. 45....... 2...1....",
+     "542687931619342578378951264926134857185729643734568192893276415451893726267415389"},
+    {"hard19-4",
+     "5.3..1.4. .....8..9 2........ 3......8. ...6..... 1.......4 .7....9.6 ....85... .....37..",
+     "563291847714358269298476513347519682982634175156827394875142936639785421421963758"},
+    {"hard19-5",
+     "75.9....1 3........ ...4..8.. .....2... 9.....1.. 5.......4 ...74.... ..6...28. ...5...6.",
+     "752983641348261579619475832834152796927634158561897324285746913476319285193528467"},
     // Many solutions.
     {"sparse-8",
      "3.....6.. .....9... ...6..... ..1..3... 9........ ....6.... 2........ ......... .......1.",
@@ -301,10 +313,8 @@ TEST(CanComplete, FixedCasesAlongTheSearchPath)
 // holds (most such grids have no completion, or barely one), and `repeats`
 // cells set to the digit of a peer, with every cell that holds that digit in
 // the solution among its peers made a given too (up to four givens more):
-// the solution with the one cell changed still completes the grid. The
-// check is asked at the first open cell, where the search asks first, and
-// at one more open cell. Grids that the reference cannot tell completable
-// or not within its budget are passed over.
+// the solution with the one cell changed still completes the grid. Grids that the reference cannot
+// tell completable or not within its budget are passed over.
 struct Family {
     const char *name;
     std::int32_t low;
@@ -395,13 +405,27 @@ TEST_P(CheckFamily, AgreesWithExactCover)
         }
         ++grids;
         completable += whole.count;
-        std::int32_t other = pick(rng, 81);
-        while (cell_of(grid, other) != 0) {
-            other = (other + 1) % 81;
+        // The first open cell, the one with the fewest values that no given
+        // peer holds, and one more.
+        std::int32_t cells[3] = {static_cast<std::int32_t>(first), -1, pick(rng, 81)};
+        std::int32_t fewest = 10;
+        for (std::int32_t cell = 0; cell < 81; ++cell) {
+            std::int32_t values = 0;
+            for (std::int32_t v = 1; v <= 9 && cell_of(grid, cell) == 0; ++v) {
+                values += test(grid.tab(), cell / 9, cell % 9, v);
+            }
+            if (cell_of(grid, cell) == 0 && values < fewest) {
+                fewest = values;
+                cells[1] = cell;
+            }
         }
-        compare_at(grid, static_cast<std::int32_t>(first), 0, rng, t);
-        if (other != static_cast<std::int32_t>(first)) {
-            compare_at(grid, other, 0, rng, t);
+        while (cell_of(grid, cells[2]) != 0) {
+            cells[2] = (cells[2] + 1) % 81;
+        }
+        for (std::int32_t k = 0; k < 3; ++k) {
+            if (std::find(cells, cells + k, cells[k]) == cells + k) {
+                compare_at(grid, cells[k], 0, rng, t);
+            }
         }
         if (t.wrong > 0) {
             break; // a broken check can take its time on the next grids
@@ -423,12 +447,13 @@ TEST_P(CheckFamily, AgreesWithExactCover)
 
 INSTANTIATE_TEST_SUITE_P(Grids, CheckFamily,
                          testing::Values(Family{"Solvable", 12, 80, 0, 0, 0, 150, 101},
-                                         Family{"Strays", 20, 78, 3, 0, 0, 150, 102},
+                                         Family{"Strays", 20, 40, 3, 0, 0, 1000, 102},
+                                         Family{"StraysDense", 40, 78, 3, 0, 0, 600, 109},
                                          Family{"Changed", 17, 80, 0, 1, 0, 150, 103},
                                          Family{"ChangedTwice", 20, 70, 0, 2, 0, 100, 104},
                                          Family{"Repeated", 12, 70, 0, 0, 1, 150, 105},
                                          Family{"RepeatedTwice", 12, 40, 0, 0, 2, 150, 106},
-                                         Family{"RepeatedStrays", 12, 70, 2, 0, 1, 100, 107},
+                                         Family{"RepeatedStrays", 12, 70, 2, 0, 1, 300, 107},
                                          Family{"RepeatedSparse", 8, 18, 0, 0, 5, 300, 111}),
                          [](const testing::TestParamInfo<Family> &p) {
                              return std::string(p.param.name);
