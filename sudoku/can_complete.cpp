@@ -380,7 +380,7 @@ bool match(Set *adj, bool &changed)
         const std::int32_t k = std::countr_zero(ok);
         for (Set oi = open; oi != 0; oi = static_cast<Set>(oi & (oi - 1U))) {
             const std::int32_t i = std::countr_zero(oi);
-            if ((reach[i] >> k & 1U) != 0) {
+            if ((static_cast<std::uint32_t>(reach[i]) >> k & 1U) != 0) {
                 reach[i] = static_cast<Set>(reach[i] | reach[k]);
             }
         }
@@ -391,7 +391,7 @@ bool match(Set *adj, bool &changed)
         for (Set rest = adj[i]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
             const std::int32_t partner = std::countr_zero(rest);
             const std::int32_t j = owner[partner];
-            if (j != i && (reach[j] >> i & 1U) == 0) {
+            if (j != i && (static_cast<std::uint32_t>(reach[j]) >> i & 1U) == 0) {
                 keep = static_cast<Set>(keep & ~(1U << partner));
             }
         }
