@@ -790,3 +790,8 @@ std::int32_t check_value(CellCheck &check, std::int32_t value)
     const std::int32_t cell = single(check.board.cand[check.at]) ? -1 : check.at;
     return completes(check.board, check.frame, check.at, cell, bit, check.nodes) ? 1 : 0;
 }
+
+void forget_completion()
+{
+    g_last_found = Completion{};
+}

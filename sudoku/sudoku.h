@@ -68,5 +68,8 @@ void check_cell(CellCheck &check, const std::int32_t *const *tab, std::int32_t r
 // as the grid has not changed but in that cell. Adds the branches it
 // searched to the check's count of nodes.
 std::int32_t check_value(CellCheck &check, std::int32_t value);
+// Forgets the complete grid the check keeps, so that what follows costs what
+// it would in a fresh process (answers never depend on it).
+void forget_completion();
 
 #endif

@@ -6,11 +6,11 @@
 // The cost of an input is counted, not timed: every set-up of the
 // completability check, every value asked of it and every branch that its
 // search takes, over the program's whole search (is_valid, then
-// solve_sudoku, as the program runs them), weighted by what each costs. The counts come from the
-// program's own routines, linked in unchanged: check_cell and check_value
-// are wrapped at link time (-Wl,--wrap), and the check reports the branches
-// it took in its CellCheck. So the same input always costs the same, however
-// loaded the machine is.
+// solve_sudoku, as the program runs them), weighted by what each costs. The
+// counts come from the program's own routines, linked in unchanged, through
+// the same link-time wraps of check_cell and check_value that the tests use
+// (sudoku/tests/check_work.cpp). So the same input always costs the same,
+// however loaded the machine is.
 //
 // The search climbs hills: from a random sparse grid (8 to 30 givens of a
 // random solution, or as many random non-conflicting givens) or from one of
@@ -34,50 +34,8 @@
 #include <string>
 #include <vector>
 
+#include "check_work.h"
 #include "sudoku.h"
-
-namespace
-{
-
-struct Cost {
-    std::uint64_t setups = 0; // check_cell calls
-    std::uint64_t asks = 0;   // check_value calls
-    std::uint64_t nodes = 0;  // branches searched by the check
-    // Weighted to read as about a thousand instructions a unit: a set-up
-    // of the check costs some fifteen thousand, a branch of its search some
-    // twenty thousand, a value answered from what the check already knows
-    // a few hundred (measured with callgrind on the worst inputs found).
-    std::uint64_t total() const { return 15 * setups + asks + 22 * nodes; }
-};
-
-Cost g_cost;
-
-} // namespace
-
-// The wrapped routines of the program's search, named as the linker sees
-// them (check_cell(CellCheck&, int const* const*, int, int) and
-// check_value(CellCheck&, int)).
-extern "C" {
-void __real__Z10check_cellR9CellCheckPKPKiii(CellCheck &, const std::int32_t *const *, std::int32_t,
-                                             std::int32_t);
-std::int32_t __real__Z11check_valueR9CellChecki(CellCheck &, std::int32_t);
-
-void __wrap__Z10check_cellR9CellCheckPKPKiii(CellCheck &check, const std::int32_t *const *tab,
-                                             std::int32_t row, std::int32_t col)
-{
-    ++g_cost.setups;
-    __real__Z10check_cellR9CellCheckPKPKiii(check, tab, row, col);
-}
-
-std::int32_t __wrap__Z11check_valueR9CellChecki(CellCheck &check, std::int32_t value)
-{
-    ++g_cost.asks;
-    const std::uint32_t before = check.nodes;
-    const std::int32_t answer = __real__Z11check_valueR9CellChecki(check, value);
-    g_cost.nodes += check.nodes - before;
-    return answer;
-}
-}
 
 namespace
 {
@@ -86,7 +44,7 @@ using Grid = std::array<std::int8_t, 81>;
 
 struct Found {
     Grid grid;
-    Cost cost;
+    CheckWork cost;
     std::int32_t count; // solutions the program counted: 0, 1 or 2
 };
 
@@ -105,12 +63,13 @@ Found measure(const Grid &g)
         wrows[r] = work[r];
         srows[r] = sol[r];
     }
-    g_cost = Cost{};
+    forget_completion();
+    reset_check_work();
     std::int32_t count = 0;
     if (is_valid(wrows) == 1) {
         static_cast<void>(solve_sudoku(wrows, srows, count, 0));
     }
-    return Found{g, g_cost, count};
+    return Found{g, check_work(), count};
 }
 
 std::string text(const Grid &g)

@@ -104,6 +104,7 @@ TEST(WorstInputs, SearchStaysWithinItsBound)
         Board sol = work;
         ASSERT_EQ(is_valid(work.tab()), 1) << w.rows;
         std::int32_t count = 0;
+        forget_completion(); // as in a process of its own
         reset_check_work();
         static_cast<void>(solve_sudoku(work.tab(), sol.tab(), count, 0));
         const CheckWork done = check_work();
