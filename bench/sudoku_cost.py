@@ -82,7 +82,6 @@ def random_solution(rng):
             return True
         digits = list(range(1, 10))
         rng.shuffle(digits)
-        r, c = divmod(at, 9)
         for v in digits:
             if all(grid[p] != v for p in peers[at]):
                 grid[at] = v
@@ -100,8 +99,8 @@ peers = [[q for q in range(81) if q != p and (q // 9 == p // 9 or q % 9 == p % 9
          for p in range(81)]
 
 
-def from_random(spec):
-    _, n, span, seed = spec.split(":")
+def from_random(source):
+    _, n, span, seed = source.split(":")
     low, high = (int(x) for x in span.split("-"))
     rng = random.Random(int(seed))
     for k in range(int(n)):

@@ -266,10 +266,9 @@ bool place_hidden(Board &b, const Frame &f, Pending &p)
 // belongs on that line inside the box, so no other cell of the line can take
 // it; a digit whose places on a line all lie in one box belongs there too, so
 // no other cell of the box can take it. `changed` tells whether any set
-// shrank.
+// shrank: every set that shrinks marks its units for the rule again.
 bool lock_lines(Board &b, const Frame &f, Pending &p, bool &changed)
 {
-    changed = false;
     const std::uint32_t todo = b.news[lock_rule];
     b.news[lock_rule] = 0;
     for (const Meet &m : geo.meet) {
@@ -290,16 +289,13 @@ bool lock_lines(Board &b, const Frame &f, Pending &p, bool &changed)
             continue;
         }
         for (std::int32_t k = 0; k < 6; ++k) {
-            const std::uint8_t in_line = m.line_rest[k];
-            const std::uint8_t in_box = m.box_rest[k];
-            const Set line_before = b.cand[in_line];
-            const Set box_before = b.cand[in_box];
-            if (!drop(b, f, in_line, from_line, p) || !drop(b, f, in_box, from_box, p)) {
+            if (!drop(b, f, m.line_rest[k], from_line, p) ||
+                !drop(b, f, m.box_rest[k], from_box, p)) {
                 return false;
             }
-            changed = changed || b.cand[in_line] != line_before || b.cand[in_box] != box_before;
         }
     }
+    changed = b.news[lock_rule] != 0;
     return true;
 }
 
@@ -331,8 +327,8 @@ bool augment(const Set *adj, std::int8_t *owner, Set &seen, std::int32_t i)
 // p, matched now to thing j, only when j can reach i by trading partners
 // along choices that exist (i to the thing matched to one of i's partners,
 // and so on), so that the trades close into a loop. False when there is no
-// perfect matching; `changed` tells whether a choice was dropped.
-bool match(Set *adj, bool &changed)
+// perfect matching.
+bool match(Set *adj)
 {
     std::int8_t owner[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     Set taken = 0;
@@ -395,7 +391,6 @@ bool match(Set *adj, bool &changed)
                 keep = static_cast<Set>(keep & ~(1U << partner));
             }
         }
-        changed = changed || keep != adj[i];
         adj[i] = keep;
     }
     return true;
@@ -404,7 +399,7 @@ bool match(Set *adj, bool &changed)
 // Every unit that must hold each digit once gives its cells digits of their
 // own, and when every row and column must, each digit stands once in every
 // row and every column: digits that no such assignment gives a cell are
-// taken from it. `changed` tells whether any set shrank.
+// taken from it. `changed` tells whether any set shrank (as in lock_lines).
 bool match_all(Board &b, const Frame &f, Pending &p, bool &changed)
 {
     const std::uint32_t todo = b.news[match_rule] & f.full_units;
@@ -422,18 +417,17 @@ bool match_all(Board &b, const Frame &f, Pending &p, bool &changed)
         if (open == 0) {
             continue; // every cell decided, each apart from its peers
         }
-        bool dropped = false;
-        if (!match(adj, dropped)) {
+        if (!match(adj)) {
             return false;
         }
-        for (std::int32_t k = 0; dropped && k < 9; ++k) {
+        for (std::int32_t k = 0; k < 9; ++k) {
             const std::uint8_t cell = geo.unit[u][k];
             if (!drop(b, f, cell, static_cast<Set>(b.cand[cell] & ~adj[k]), p)) {
                 return false;
             }
         }
-        changed = changed || dropped;
     }
+    changed = b.news[match_rule] != 0;
     // The digits' rows and columns only once the units have nothing more to
     // give: the cheaper rules come first again.
     constexpr std::uint32_t lines = (1U << 18) - 1U;
@@ -452,11 +446,10 @@ bool match_all(Board &b, const Frame &f, Pending &p, bool &changed)
         for (std::int32_t r = 0; r < 9; ++r) {
             before[r] = adj[d][r];
         }
-        bool dropped = false;
-        if (!match(adj[d], dropped)) {
+        if (!match(adj[d])) {
             return false;
         }
-        for (std::int32_t r = 0; dropped && r < 9; ++r) {
+        for (std::int32_t r = 0; r < 9; ++r) {
             for (Set gone = static_cast<Set>(before[r] & ~adj[d][r]); gone != 0;
                  gone = static_cast<Set>(gone & (gone - 1U))) {
                 const auto cell = static_cast<std::uint8_t>(r * 9 + std::countr_zero(gone));
@@ -465,8 +458,8 @@ bool match_all(Board &b, const Frame &f, Pending &p, bool &changed)
                 }
             }
         }
-        changed = changed || dropped;
     }
+    changed = b.news[match_rule] != 0;
     return true;
 }
 
@@ -656,10 +649,9 @@ Outcome complete(const Board &b, const Frame &f, Round &r)
 // The rounds: the first may visit this many nodes and one more for each open
 // cell (a search that goes straight to a complete grid takes a node for most
 // open cells), each later one twice as many as the one before. The first
-// round's reading order covers the rest
-// of the asked cell's row and this many rows after it: the program's search
-// fills those cells next, and further on the order would let the round
-// wander again.
+// round's reading order covers the rest of the asked cell's row and this
+// many rows after it: the program's search fills those cells next, and
+// further on the order would let the round wander again.
 constexpr std::uint64_t first_budget = 32;
 constexpr std::int32_t window_rows = 2;
 
@@ -672,8 +664,8 @@ bool completes(const Board &b, const Frame &f, std::int32_t at, std::int32_t cel
     for (const Set c : b.cand) {
         open += single(c) ? 0U : 1U;
     }
+    const std::int32_t window_end = (at / 9 + 1 + window_rows) * 9;
     for (std::uint32_t turn = 0;; ++turn) {
-        const std::int32_t window_end = (at / 9 + 1 + window_rows) * 9;
         Round r{(first_budget + open) << (turn < 40 ? turn : 40), turn,
                 window_end < cells ? window_end : cells, nodes};
         const Outcome o = cell < 0 ? complete(b, f, r)
