@@ -1,45 +1,39 @@
 #include "sudoku.h"
 
 #include <bit>
+#include <utility>
 
-// The completability check. Each cell is a set of candidate digits, one bit
-// per digit, kept in arrays on the stack. Rules narrow the sets until nothing
-// changes: a cell left with one digit takes it from all its open peers
-// (naked single); a digit with one place left in a unit goes there (hidden
-// single); a digit whose places in a unit all lie where that unit meets
-// another, a box and a row or a column, is taken from the rest of the other
-// unit (locked candidates); and a digit that no assignment of a unit's
-// cells to its digits can give a cell, or no placement of the digit once in
-// every row and every column, is taken from it, and a board without any
-// such assignment or placement is dead (matching). When the rules do not
-// settle the grid, the check branches on the choice with the fewest
-// options: the open cell with the fewest candidates, or the digit with the
-// fewest places in one unit. The rules and both kinds of branch only drop
-// fillings that break the sudoku rule, so the answer is exact.
+// The completability check, in two steps: rules that narrow the candidate
+// sets, then a search that learns from its dead ends.
 //
-// A depth-first search can wander: one early wrong choice on a sparse grid
-// can hide a subtree of millions of dead ends. So the search runs in rounds.
-// The first fills the open cells of the next rows in reading order, digits
-// ascending, as the program's own search does, and the rest by the fewest
-// options; it may visit a few dozen nodes. When it ends, the complete grid
-// it found is the least one over those rows, the one the program's search is
-// heading for, so that its next questions are answered without a search (see
-// g_last_found). Every later round branches on the fewest options
-// everywhere, may visit twice as many nodes as the one before, and takes its
-// choices in an order of its own (its ties broken and its options tried from
-// another place). A round that runs out of nodes is dropped and the next one
-// starts afresh. The last round has room enough to end, so the answer stays
-// exact, and a question costs about as much as the cheapest order among
-// those tried, not the worst. The set-up of a cell, which every value asked
-// of it shares, applies the singles alone; every node of a round applies all
-// the rules, each to the units that changed since it last looked.
+// The rules work on candidate sets, one bit per digit, and narrow them until
+// nothing changes: a cell left with one digit takes it from all its open
+// peers (naked single); a digit with one place left in a unit goes there
+// (hidden single); a digit whose places in a unit all lie where that unit
+// meets another, a box and a row or a column, is taken from the rest of the
+// other unit (locked candidates); and a digit that no assignment of a
+// unit's cells to its digits can give a cell, or no placement of the digit
+// once in every row and every column, is taken from it, and a board without
+// any such assignment or placement is dead (matching). The set-up of a cell,
+// which every value asked of it shares, applies the singles alone; each
+// value that needs a search gets all the rules first. They settle most
+// questions, and what they leave is small.
+//
+// The search is what makes the worst case small. A search that only
+// backtracks can walk the same dead end again and again under unrelated
+// choices made before it: on some sparse grids every order tried took a
+// hundred thousand branches for one question. This one keeps, at each dead
+// end, the reason it failed as a learned clause, and never walks into that
+// dead end again. It is described below, where it starts.
 //
 // Cells filled in the grid are fixed and never weighed against each other, as
 // the search never weighs them. A unit whose fixed digits are all different
 // must end up holding every digit once, so hidden singles, locked candidates,
-// matching and digit branches use such units only; a unit with a repeated
-// fixed digit keeps just the pairwise rule. The search calls the check only
-// on grids without repeats, where every unit qualifies.
+// matching and the search's count of a digit's places use such units only;
+// a unit with a repeated fixed digit keeps just the pairwise rule. The
+// program's search calls the check only on grids without repeats, where
+// every unit qualifies.
+
 namespace
 {
 
@@ -145,24 +139,6 @@ bool full(const Frame &f, std::int32_t unit)
 {
     return (f.full_units >> unit & 1U) != 0;
 }
-
-// The number of digits in a set, from a table: the build does not assume the
-// processor's population-count instruction, and without it std::popcount is
-// a library call that counts bit by bit.
-struct DigitCounts {
-    std::uint8_t of[all_digits + 1];
-};
-
-constexpr DigitCounts make_digit_counts()
-{
-    DigitCounts t{};
-    for (std::uint32_t s = 1; s <= all_digits; ++s) {
-        t.of[s] = static_cast<std::uint8_t>(t.of[s >> 1] + (s & 1U));
-    }
-    return t;
-}
-
-constexpr DigitCounts digit_counts = make_digit_counts();
 
 // The open cells that have come down to one digit and not yet taken it from
 // their peers; each cell comes down to one digit once, so 81 places are
@@ -529,151 +505,624 @@ bool agrees(const Frame &f, const Board &b, std::int32_t at, Set bit)
 
 constexpr std::uint32_t every_unit = (1U << unit_count) - 1U;
 
-// One round of the search: the nodes it may still visit, and its order.
-enum class Outcome : std::uint8_t { none, found, gave_up };
+// The search that learns. It works on choices: choice x = cell * 9 + digit
+// - 1 says that the digit stands in the cell, and holds, fails or is open;
+// literal 2x says that x holds, 2x + 1 that it fails. The sudoku rule is a
+// set of constraints of nine choices each, of which exactly one holds: a
+// cell holds one digit, and a unit that must hold every digit holds each
+// once; besides, two peers never hold the same digit (unless both are
+// fixed). A choice that holds makes the other choices of its constraints,
+// and the same digit in its peers, fail; a constraint left with one open
+// choice makes it hold; one left with none is a conflict, a dead end.
+//
+// At a conflict the search works out which earlier choices together caused
+// it, resolving back to the first choice of the latest level through which
+// all of it passed, and keeps that as a learned clause ("not all of these at
+// once"). It then jumps back to the latest level at which the clause makes
+// a choice, and the clause makes it there. It branches on the open choice
+// most involved in recent conflicts, and restarts now and then, keeping what
+// it learned, so that an unlucky early choice costs little.
+//
+// A question enters as assumptions, all taken at level 1: the settled
+// board's candidate sets, a fixed or decided cell as the digit it holds, an
+// open cell as the digits it has lost. The clauses follow from the sudoku
+// rule alone, whatever the grid, so the search keeps them, and the choices'
+// activity, from one question to the next: the program's questions about
+// one grid are much alike, and a dead end met once is met again. A grid
+// with a repeated fixed digit weakens the rule, and clauses learned under
+// the full rule would not hold for it, so such a question starts the store
+// afresh. Everything lives in fixed arrays; when the store is full, its
+// older half is dropped.
+constexpr std::int32_t choices = 729;
+constexpr std::int32_t constraints = cells + unit_count * 9; // cells, then (unit, digit)
+constexpr std::int32_t max_clauses = 1 << 13;
+constexpr std::uint32_t max_literals = 1U << 17;
 
-struct Round {
-    std::uint64_t budget;
-    std::uint32_t turn;
-    std::int32_t window_end; // the first round's reading order ends here
-    std::uint32_t &nodes;    // every node of every round, for whoever asks
+// Why a choice has its value: by_decision for a decision or an assumption;
+// 0 to 728, the choice that holds and excludes it (it fails);
+// first_constraint + k, constraint k, whose last open choice it was (it
+// holds); first_clause + j, learned clause j, whose first literal it made
+// true.
+constexpr std::int32_t by_decision = -1;
+constexpr std::int32_t first_constraint = choices;
+constexpr std::int32_t first_clause = choices + constraints;
+
+struct Clause {
+    std::uint32_t start; // where its literals begin; the two watched come first
+    std::uint32_t size;
+    std::int32_t next[2]; // the next clause, plus one, watching literal 0 and 1
 };
 
-Outcome complete(const Board &b, const Frame &f, Round &r);
+struct Learner {
+    std::int8_t value[choices]; // 1 holds, -1 fails, 0 open
+    std::uint8_t level[choices];
+    std::int32_t reason[choices];
+    std::uint16_t trail[choices]; // the choices with a value, in order
+    std::int32_t trail_size;
+    std::int32_t propagated;             // trail entries whose consequences are drawn
+    std::int32_t level_start[cells + 3]; // the trail's size as each level began
+    std::int32_t levels;
+    // The choices of each constraint that do not fail: the digits of each
+    // cell, and the places of each digit in each unit (bit k for
+    // geo.unit[u][k]).
+    Set digits[cells];
+    Set places[unit_count][9];
+    double activity[choices];
+    double bump;
+    bool seen[choices];
+    Clause clause[max_clauses];
+    std::int32_t clauses;
+    std::uint16_t literal[max_literals];
+    std::uint32_t literals;
+    std::int32_t watch[2 * choices]; // the first clause, plus one, watching each literal
+    // The clause found false: the literals of a constraint or of two
+    // choices that cannot both hold, or of a learned clause.
+    std::uint16_t conflict_buffer[9];
+    const std::uint16_t *conflict;
+    std::uint32_t conflict_size;
+    std::uint64_t conflicts;
+    std::uint16_t assumed[choices]; // the question
+    std::int32_t assumptions;
+    std::uint32_t steps; // choices assigned and clauses visited, for whoever counts
+    bool ready;          // the constraints' sets filled
+};
 
-// Tries one option of a choice on a copy of the board.
-Outcome try_option(const Board &b, const Frame &f, std::uint8_t cell, Set bit, Round &r)
+Learner g_learner{};
+
+// Each cell's units and its place in each, in the order row, column, box.
+struct Places {
+    std::uint8_t unit[cells][3];
+    std::uint8_t at[cells][3];
+};
+
+constexpr Places make_places()
 {
-    if (r.budget == 0) {
-        return Outcome::gave_up;
+    Places p{};
+    for (std::int32_t u = 0; u < unit_count; ++u) {
+        for (std::int32_t k = 0; k < 9; ++k) {
+            const std::int32_t cell = geo.unit[u][k];
+            p.unit[cell][u / 9] = static_cast<std::uint8_t>(u);
+            p.at[cell][u / 9] = static_cast<std::uint8_t>(k);
+        }
     }
-    --r.budget;
-    ++r.nodes;
-    Board next = b;
-    next.cand[cell] = bit;
-    mark(next, cell);
-    Pending p;
-    p.cell[0] = cell;
-    p.n = 1;
-    return settle(next, f, p, Rules::all) ? complete(next, f, r) : Outcome::none;
+    return p;
 }
 
-// A settled board: finds a choice to branch on, or a complete grid. The
-// round's turn decides where the scans for the fewest options begin, and
-// which option is tried first.
-Outcome complete(const Board &b, const Frame &f, Round &r)
+constexpr Places where = make_places();
+
+std::uint16_t holds(std::int32_t x)
 {
-    std::int32_t best = 10;
-    std::int32_t best_cell = -1;
-    // The first round takes the first open cell in reading order, as long
-    // as there is one before the end of its window.
-    for (std::int32_t cell = 0; r.turn == 0 && cell < r.window_end && best_cell < 0; ++cell) {
-        if (!single(b.cand[cell])) {
-            best = 2;
-            best_cell = cell;
+    return static_cast<std::uint16_t>(2 * x);
+}
+
+std::uint16_t fails(std::int32_t x)
+{
+    return static_cast<std::uint16_t>(2 * x + 1);
+}
+
+std::int32_t value_of(const Learner &s, std::uint16_t lit)
+{
+    const std::int32_t v = s.value[lit >> 1];
+    return (lit & 1U) != 0 ? -v : v;
+}
+
+// A choice that fails leaves its constraints' sets; one that is reopened
+// comes back.
+void toggle(Learner &s, std::int32_t x)
+{
+    const std::int32_t cell = x / 9;
+    const std::int32_t d = x % 9;
+    s.digits[cell] = static_cast<Set>(s.digits[cell] ^ 1U << d);
+    for (std::int32_t k = 0; k < 3; ++k) {
+        Set &p = s.places[where.unit[cell][k]][d];
+        p = static_cast<Set>(p ^ 1U << where.at[cell][k]);
+    }
+}
+
+void assign(Learner &s, std::uint16_t lit, std::int32_t reason)
+{
+    const std::int32_t x = lit >> 1;
+    s.value[x] = (lit & 1U) != 0 ? -1 : 1;
+    s.level[x] = static_cast<std::uint8_t>(s.levels);
+    s.reason[x] = reason;
+    s.trail[s.trail_size++] = static_cast<std::uint16_t>(x);
+    ++s.steps;
+    if (s.value[x] < 0) {
+        toggle(s, x);
+    }
+}
+
+// Reopens every choice above `level`; -1 reopens them all.
+void cancel_until(Learner &s, std::int32_t level)
+{
+    if (s.levels <= level) {
+        return;
+    }
+    const std::int32_t keep = level < 0 ? 0 : s.level_start[level + 1];
+    for (std::int32_t t = s.trail_size; t-- > keep;) {
+        const std::int32_t x = s.trail[t];
+        if (s.value[x] < 0) {
+            toggle(s, x);
+        }
+        s.value[x] = 0;
+    }
+    s.trail_size = keep;
+    s.propagated = keep;
+    s.levels = level < 0 ? 0 : level;
+}
+
+void constraint_conflict(Learner &s, std::int32_t k)
+{
+    for (std::int32_t i = 0; i < 9; ++i) {
+        s.conflict_buffer[i] =
+            holds(k < cells ? k * 9 + i : geo.unit[(k - cells) / 9][i] * 9 + (k - cells) % 9);
+    }
+    s.conflict = s.conflict_buffer;
+    s.conflict_size = 9;
+}
+
+// Choice y fails because x holds; a conflict when y holds too.
+bool exclude(Learner &s, std::int32_t x, std::int32_t y)
+{
+    if (s.value[y] > 0) {
+        s.conflict_buffer[0] = fails(x);
+        s.conflict_buffer[1] = fails(y);
+        s.conflict = s.conflict_buffer;
+        s.conflict_size = 2;
+        return false;
+    }
+    if (s.value[y] == 0) {
+        assign(s, fails(y), x);
+    }
+    return true;
+}
+
+// Constraint k, whose choices that do not fail are `left`, one of them
+// `member`: none is a conflict; when it is the only one, it holds.
+bool count_down(Learner &s, std::int32_t k, Set left, std::int32_t member)
+{
+    if (left == 0) {
+        constraint_conflict(s, k);
+        return false;
+    }
+    if (single(left) && s.value[member] == 0) {
+        assign(s, holds(member), first_constraint + k);
+    }
+    return true;
+}
+
+// The consequences of choice x's value through the sudoku rule.
+bool propagate_rule(Learner &s, const Frame &f, std::int32_t x)
+{
+    const std::int32_t cell = x / 9;
+    const std::int32_t d = x % 9;
+    if (s.value[x] > 0) {
+        for (std::int32_t e = 0; e < 9; ++e) {
+            if (e != d && !exclude(s, x, cell * 9 + e)) {
+                return false;
+            }
+        }
+        for (const std::uint8_t peer : geo.peers[cell]) {
+            if (!(f.fixed[cell] && f.fixed[peer]) && !exclude(s, x, peer * 9 + d)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    const Set left = s.digits[cell];
+    if (!count_down(s, cell, left, cell * 9 + std::countr_zero(left) % 9)) {
+        return false;
+    }
+    for (std::int32_t k = 0; k < 3; ++k) {
+        const std::int32_t u = where.unit[cell][k];
+        const Set p = s.places[u][d];
+        if (full(f, u) &&
+            !count_down(s, cells + u * 9 + d, p, geo.unit[u][std::countr_zero(p) % 9] * 9 + d)) {
+            return false;
         }
     }
-    auto cell = static_cast<std::int32_t>(r.turn * 37U % 81U);
-    for (std::int32_t k = 0; k < cells && best > 2; ++k, cell = cell == cells - 1 ? 0 : cell + 1) {
-        const std::int32_t n = digit_counts.of[b.cand[cell]];
-        if (n > 1 && n < best) {
-            best = n;
-            best_cell = cell;
+    return true;
+}
+
+// The learned clauses watching a literal that has just become false: each
+// finds another literal to watch that is not false, or else makes its other
+// watched literal true, or is a conflict.
+bool propagate_clauses(Learner &s, std::uint16_t gone)
+{
+    std::int32_t *link = &s.watch[gone];
+    while (*link != 0) {
+        const std::int32_t j = *link - 1;
+        Clause &c = s.clause[j];
+        std::uint16_t *lit = &s.literal[c.start];
+        ++s.steps;
+        if (lit[0] == gone) {
+            std::swap(lit[0], lit[1]);
+            std::swap(c.next[0], c.next[1]);
         }
-    }
-    if (best_cell < 0) {
-        // Every cell down to one digit, each apart from its peers.
-        if (f.full_units == every_unit) {
-            g_last_found = Completion{b, true};
-        }
-        return Outcome::found;
-    }
-    // A digit with two places in a unit, or three when no cell has fewer
-    // than four digits, beats the cell. The places are counted for all
-    // digits at once, one set for each count reached. After settling, an
-    // unplaced digit has at least two places.
-    std::int32_t best_unit = -1;
-    Set best_digit = 0;
-    auto u = static_cast<std::int32_t>(r.turn * 11U % 27U);
-    for (std::int32_t k = 0; k < unit_count && best > 2; ++k, u = u == unit_count - 1 ? 0 : u + 1) {
-        if (!full(f, u)) {
+        if (value_of(s, lit[0]) > 0) {
+            link = &c.next[1];
             continue;
         }
-        Set one = 0;
-        Set two = 0;
-        Set three = 0;
-        Set four = 0;
-        for (const std::uint8_t c : geo.unit[u]) {
-            const Set s = b.cand[c];
-            if (!single(s)) {
-                four = static_cast<Set>(four | (three & s));
-                three = static_cast<Set>(three | (two & s));
-                two = static_cast<Set>(two | (one & s));
-                one = static_cast<Set>(one | s);
-            }
+        std::uint32_t k = 2;
+        while (k < c.size && value_of(s, lit[k]) < 0) {
+            ++k;
         }
-        const auto two_places = static_cast<Set>(two & ~three);
-        const auto three_places = static_cast<Set>(three & ~four);
-        if (two_places != 0) {
-            best = 2;
-            best_unit = u;
-            best_digit = static_cast<Set>(two_places & -two_places);
-        } else if (three_places != 0 && best > 3) {
-            best = 3;
-            best_unit = u;
-            best_digit = static_cast<Set>(three_places & -three_places);
+        if (k < c.size) {
+            std::swap(lit[1], lit[k]);
+            *link = c.next[1];
+            c.next[1] = s.watch[lit[1]];
+            s.watch[lit[1]] = j + 1;
+            continue;
         }
+        if (value_of(s, lit[0]) < 0) {
+            s.conflict = lit;
+            s.conflict_size = c.size;
+            return false;
+        }
+        assign(s, lit[0], first_clause + j);
+        link = &c.next[1];
     }
-    const std::uint32_t first = r.turn % 9U;
-    for (std::uint32_t k = 0; k < 9; ++k) {
-        const std::uint32_t i = (first + k) % 9U;
-        Outcome o = Outcome::none;
-        if (best_unit >= 0) {
-            const std::uint8_t place = geo.unit[best_unit][i];
-            if (!single(b.cand[place]) && (b.cand[place] & best_digit) != 0) {
-                o = try_option(b, f, place, best_digit, r);
-            }
-        } else {
-            const auto bit = static_cast<Set>(1U << i);
-            if ((b.cand[best_cell] & bit) != 0) {
-                o = try_option(b, f, static_cast<std::uint8_t>(best_cell), bit, r);
-            }
-        }
-        if (o != Outcome::none) {
-            return o;
-        }
-    }
-    return Outcome::none;
+    return true;
 }
 
-// The rounds: the first may visit this many nodes and one more for each open
-// cell (a search that goes straight to a complete grid takes a node for most
-// open cells), each later one twice as many as the one before. The first
-// round's reading order covers the rest of the asked cell's row and this
-// many rows after it: the program's search fills those cells next, and
-// further on the order would let the round wander again.
-constexpr std::uint64_t first_budget = 32;
-constexpr std::int32_t window_rows = 2;
-
-// Whether a settled board completes; `cell` and `bit`, when `cell` is not
-// negative, are an option to take first (the value asked of an open cell).
-bool completes(const Board &b, const Frame &f, std::int32_t at, std::int32_t cell, Set bit,
-               std::uint32_t &nodes)
+bool propagate(Learner &s, const Frame &f)
 {
-    std::uint64_t open = 0;
-    for (const Set c : b.cand) {
-        open += single(c) ? 0U : 1U;
-    }
-    const std::int32_t window_end = (at / 9 + 1 + window_rows) * 9;
-    for (std::uint32_t turn = 0;; ++turn) {
-        Round r{(first_budget + open) << (turn < 40 ? turn : 40), turn,
-                window_end < cells ? window_end : cells, nodes};
-        const Outcome o = cell < 0 ? complete(b, f, r)
-                                   : try_option(b, f, static_cast<std::uint8_t>(cell), bit, r);
-        if (o != Outcome::gave_up) {
-            return o == Outcome::found;
+    while (s.propagated < s.trail_size) {
+        const std::int32_t x = s.trail[s.propagated++];
+        if (!propagate_rule(s, f, x) ||
+            !propagate_clauses(s, s.value[x] > 0 ? fails(x) : holds(x))) {
+            return false;
         }
     }
+    return true;
+}
+
+void link_clause(Learner &s, std::int32_t j)
+{
+    Clause &c = s.clause[j];
+    for (std::uint32_t w = 0; w < 2; ++w) {
+        const std::uint16_t lit = s.literal[c.start + w];
+        c.next[w] = s.watch[lit];
+        s.watch[lit] = j + 1;
+    }
+}
+
+// Drops the older half of the learned clauses. A value may rest on any of
+// them, so every choice is reopened first.
+void drop_older(Learner &s)
+{
+    cancel_until(s, -1);
+    for (std::int32_t &w : s.watch) {
+        w = 0;
+    }
+    const std::int32_t from = s.clauses / 2;
+    const std::uint32_t shift = s.clause[from].start;
+    for (std::int32_t j = from; j < s.clauses; ++j) {
+        Clause c = s.clause[j];
+        for (std::uint32_t k = 0; k < c.size; ++k) {
+            s.literal[c.start - shift + k] = s.literal[c.start + k];
+        }
+        c.start -= shift;
+        s.clause[j - from] = c;
+        link_clause(s, j - from);
+    }
+    s.clauses -= from;
+    s.literals -= shift;
+}
+
+void bump(Learner &s, std::int32_t x)
+{
+    s.activity[x] += s.bump;
+    if (s.activity[x] > 1e100) {
+        for (double &a : s.activity) {
+            a *= 1e-100;
+        }
+        s.bump *= 1e-100;
+    }
+}
+
+// The literals of the clause that gave choice x its value, x's own left out,
+// all false: written to `out`, or found in the store.
+const std::uint16_t *reason_of(const Learner &s, std::int32_t x, std::uint16_t *out,
+                               std::uint32_t &size)
+{
+    const std::int32_t r = s.reason[x];
+    if (r < first_constraint) {
+        out[0] = fails(r);
+        size = 1;
+        return out;
+    }
+    if (r >= first_clause) {
+        const Clause &c = s.clause[r - first_clause];
+        size = c.size - 1;
+        return &s.literal[c.start + 1];
+    }
+    const std::int32_t k = r - first_constraint;
+    size = 0;
+    for (std::int32_t i = 0; i < 9; ++i) {
+        const std::int32_t y =
+            k < cells ? k * 9 + i : geo.unit[(k - cells) / 9][i] * 9 + (k - cells) % 9;
+        if (y != x) {
+            out[size++] = holds(y);
+        }
+    }
+    return out;
+}
+
+// A literal of a learned clause adds nothing when the clause already holds
+// every literal of its reason.
+bool redundant(const Learner &s, std::int32_t y)
+{
+    if (s.reason[y] == by_decision) {
+        return false;
+    }
+    std::uint16_t buffer[9];
+    std::uint32_t n = 0;
+    const std::uint16_t *from = reason_of(s, y, buffer, n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::int32_t z = from[i] >> 1;
+        if (!s.seen[z] && s.level[z] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Learns from the conflict: resolves it with the reasons of this level's
+// choices, newest first, until one choice of this level is left; drops the
+// literals that the others imply; jumps back to the latest other level in
+// the clause, where the choice left takes the other value.
+void learn(Learner &s)
+{
+    std::uint16_t clause[choices + 1];
+    std::uint32_t size = 1;
+    std::uint16_t buffer[9];
+    const std::uint16_t *from = s.conflict;
+    std::uint32_t n = s.conflict_size;
+    std::int32_t open = 0;
+    std::int32_t at = s.trail_size;
+    std::int32_t x = -1;
+    for (;;) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::int32_t y = from[i] >> 1;
+            if (s.seen[y] || s.level[y] == 0) {
+                continue;
+            }
+            s.seen[y] = true;
+            bump(s, y);
+            if (s.level[y] == s.levels) {
+                ++open;
+            } else {
+                clause[size++] = from[i];
+            }
+        }
+        do {
+            x = s.trail[--at];
+        } while (!s.seen[x]);
+        s.seen[x] = false;
+        if (--open == 0) {
+            break;
+        }
+        from = reason_of(s, x, buffer, n);
+        s.steps += n;
+    }
+    clause[0] = s.value[x] > 0 ? fails(x) : holds(x);
+    std::uint16_t learnt[choices + 1];
+    learnt[0] = clause[0];
+    std::uint32_t kept = 1;
+    for (std::uint32_t k = 1; k < size; ++k) {
+        if (!redundant(s, clause[k] >> 1)) {
+            learnt[kept++] = clause[k];
+        }
+    }
+    for (std::uint32_t k = 1; k < size; ++k) {
+        s.seen[clause[k] >> 1] = false;
+    }
+    std::int32_t back = 0;
+    for (std::uint32_t k = 1; k < kept; ++k) {
+        const std::int32_t level = s.level[learnt[k] >> 1];
+        if (level > back) {
+            back = level;
+            std::swap(learnt[1], learnt[k]);
+        }
+    }
+    s.bump /= 0.95;
+    cancel_until(s, back);
+    if (kept == 1) {
+        assign(s, learnt[0], by_decision);
+        return;
+    }
+    const std::int32_t j = s.clauses++;
+    s.clause[j] = Clause{s.literals, kept, {0, 0}};
+    for (std::uint32_t k = 0; k < kept; ++k) {
+        s.literal[s.literals++] = learnt[k];
+    }
+    link_clause(s, j);
+    assign(s, learnt[0], first_clause + j);
+}
+
+// Forgets every learned clause.
+void forget_learned(Learner &s)
+{
+    cancel_until(s, -1);
+    for (std::int32_t &w : s.watch) {
+        w = 0;
+    }
+    s.clauses = 0;
+    s.literals = 0;
+}
+
+// The Luby sequence, 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...: a run between
+// restarts lasts a fixed number of conflicts times its next term, so that
+// now and then a run is long enough to end whatever an unlucky start needs.
+std::uint64_t luby(std::uint64_t i)
+{
+    for (;;) {
+        std::uint64_t size = 1;
+        std::uint32_t power = 0;
+        while (size < i + 1) {
+            size = 2 * size + 1;
+            ++power;
+        }
+        if (size == i + 1) {
+            return std::uint64_t{1} << power;
+        }
+        i -= size / 2;
+    }
+}
+
+constexpr std::uint64_t restart_unit = 32;
+
+// The open choice with the most activity, the first in reading order among
+// equals, or in the first run of a question simply the first in reading
+// order; -1 when none is open. Once the consequences are drawn, a cell with
+// one digit left holds it, and a cell with more has all of them open.
+std::int32_t next_choice(const Learner &s, bool reading)
+{
+    std::int32_t best = -1;
+    for (std::int32_t cell = 0; cell < cells; ++cell) {
+        const Set left = s.digits[cell];
+        if (single(left)) {
+            continue;
+        }
+        if (reading) {
+            return cell * 9 + std::countr_zero(left);
+        }
+        for (Set rest = left; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+            const std::int32_t x = cell * 9 + std::countr_zero(rest);
+            if (best < 0 || s.activity[x] > s.activity[best]) {
+                best = x;
+            }
+        }
+    }
+    return best;
+}
+
+// Whether the assumptions can all hold in a complete grid; when they can, the
+// grid is left in the values.
+bool search(Learner &s, const Frame &f)
+{
+    if (!s.ready) {
+        s.ready = true;
+        s.bump = 1;
+        for (Set &d : s.digits) {
+            d = all_digits;
+        }
+        for (Set(&unit)[9] : s.places) {
+            for (Set &p : unit) {
+                p = all_digits;
+            }
+        }
+    }
+    cancel_until(s, -1);
+    std::uint64_t run = 0;
+    std::uint64_t restart_at = s.conflicts + restart_unit;
+    for (;;) {
+        if (!propagate(s, f)) {
+            ++s.conflicts;
+            if (s.levels <= 1) {
+                return false; // the assumptions alone are a dead end
+            }
+            if (s.clauses == max_clauses || s.literals + choices + 1 > max_literals) {
+                drop_older(s); // and this conflict with it: the runs start again
+                continue;
+            }
+            learn(s);
+            continue;
+        }
+        if (s.conflicts >= restart_at) {
+            restart_at = s.conflicts + restart_unit * luby(++run);
+            cancel_until(s, 1);
+        }
+        if (s.levels == 0) {
+            s.level_start[++s.levels] = s.trail_size;
+            for (std::int32_t i = 0; i < s.assumptions; ++i) {
+                const std::uint16_t lit = s.assumed[i];
+                if (value_of(s, lit) < 0) {
+                    return false;
+                }
+                if (value_of(s, lit) == 0) {
+                    assign(s, lit, by_decision);
+                }
+            }
+            continue;
+        }
+        const std::int32_t x = next_choice(s, run == 0);
+        s.steps += 8; // the scan for it
+        if (x < 0) {
+            return true;
+        }
+        s.level_start[++s.levels] = s.trail_size;
+        assign(s, holds(x), by_decision);
+    }
+}
+
+// Whether a board settled by the singles completes with the digit `bit` in
+// `cell`: all the rules first, then the search that learns, on what they
+// leave. A complete grid found is kept as the last one found. `steps` counts
+// the search's work.
+bool completes(const Board &given, const Frame &f, std::int32_t cell, Set bit, std::uint32_t &steps)
+{
+    if ((given.cand[cell] & bit) == 0) {
+        return false;
+    }
+    Board b = given;
+    Pending p;
+    p.n = 0;
+    if (b.cand[cell] != bit) {
+        b.cand[cell] = bit;
+        mark(b, static_cast<std::uint8_t>(cell));
+        p.cell[p.n++] = static_cast<std::uint8_t>(cell);
+    }
+    if (!settle(b, f, p, Rules::all)) {
+        return false;
+    }
+    Learner &s = g_learner;
+    if (f.full_units != every_unit) {
+        forget_learned(s);
+    }
+    s.assumptions = 0;
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const Set left = b.cand[c];
+        for (std::int32_t d = 0; d < 9; ++d) {
+            const bool in = (left >> d & 1U) != 0;
+            if (single(left) ? in : !in) {
+                s.assumed[s.assumptions++] = single(left) ? holds(c * 9 + d) : fails(c * 9 + d);
+            }
+        }
+    }
+    const std::uint32_t before = s.steps;
+    const bool found = search(s, f);
+    steps += s.steps - before;
+    if (found && f.full_units == every_unit) {
+        g_last_found.known = true;
+        for (std::int32_t x = 0; x < choices; ++x) {
+            if (s.value[x] > 0) {
+                g_last_found.board.cand[x / 9] = static_cast<Set>(1U << (x % 9));
+            }
+        }
+    }
+    return found;
 }
 
 // The board of the grid with the cell `at` open: the fixed cells, the units
@@ -739,19 +1188,14 @@ std::int32_t can_complete(const std::int32_t *const *tab, std::int32_t row, std:
     Frame f{};
     Board b{};
     Pending p;
-    std::uint32_t nodes = 0;
-    if (!prepare(tab, at, f, b, p) || (b.cand[at] & bit) == 0) {
+    std::uint32_t steps = 0;
+    if (!prepare(tab, at, f, b, p) || !settle(b, f, p, Rules::singles)) {
         return 0;
     }
     if (agrees(f, b, at, bit)) {
         return 1;
     }
-    if (b.cand[at] != bit) {
-        b.cand[at] = bit;
-        mark(b, static_cast<std::uint8_t>(at));
-        p.cell[p.n++] = static_cast<std::uint8_t>(at);
-    }
-    return settle(b, f, p, Rules::all) && completes(b, f, at, -1, 0, nodes) ? 1 : 0;
+    return completes(b, f, at, bit, steps) ? 1 : 0;
 }
 
 void check_cell(CellCheck &check, const std::int32_t *const *tab, std::int32_t row,
@@ -760,7 +1204,8 @@ void check_cell(CellCheck &check, const std::int32_t *const *tab, std::int32_t r
     check.at = row * 9 + col;
     check.frame = Frame{};
     check.board = Board{};
-    check.nodes = 0;
+    check.searches = 0;
+    check.steps = 0;
     Pending p;
     check.open = prepare(tab, check.at, check.frame, check.board, p) &&
                          settle(check.board, check.frame, p, Rules::singles)
@@ -777,13 +1222,18 @@ std::int32_t check_value(CellCheck &check, std::int32_t value)
     if (agrees(check.frame, check.board, check.at, bit)) {
         return 1;
     }
-    // A cell that the set-up left with this one digit adds nothing to the
-    // settled board: it completes as the board does.
-    const std::int32_t cell = single(check.board.cand[check.at]) ? -1 : check.at;
-    return completes(check.board, check.frame, check.at, cell, bit, check.nodes) ? 1 : 0;
+    ++check.searches;
+    return completes(check.board, check.frame, check.at, bit, check.steps) ? 1 : 0;
 }
 
 void forget_completion()
 {
     g_last_found = Completion{};
+    Learner &s = g_learner;
+    forget_learned(s);
+    for (double &a : s.activity) {
+        a = 0;
+    }
+    s.bump = 1;
+    s.conflicts = 0;
 }

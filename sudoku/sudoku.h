@@ -41,9 +41,9 @@ std::int32_t can_complete(const std::int32_t *const *tab, std::int32_t row, std:
 // The same check set up once for a cell and then asked value by value: the
 // grid with the cell open, its candidate sets narrowed by the singles. Kept
 // on the caller's stack while it tries the cell's candidates, so that one
-// set-up serves them all. The check remembers the last complete grid it
-// found, in the check's own file, and answers from it where it can: the
-// answers are the same, only cheaper.
+// set-up serves them all. Between questions the check keeps, in its own
+// file, the last complete grid it found, answering from it where it can,
+// and what its search learned: the answers are the same, only cheaper.
 struct CheckFrame {
     bool fixed[81];           // filled in the grid
     std::uint32_t full_units; // bit u: unit u must hold every digit once
@@ -58,18 +58,19 @@ struct CheckBoard {
 struct CellCheck {
     CheckFrame frame;
     CheckBoard board;
-    std::int32_t at;     // the cell, row * 9 + column
-    std::int32_t open;   // 0 when no value of the cell can complete the grid
-    std::uint32_t nodes; // branches the check has searched since its set-up
+    std::int32_t at;        // the cell, row * 9 + column
+    std::int32_t open;      // 0 when no value of the cell can complete the grid
+    std::uint32_t searches; // values asked since the set-up that needed a search
+    std::uint32_t steps;    // the work of those searches: choices made and clauses read
 };
 void check_cell(CellCheck &check, const std::int32_t *const *tab, std::int32_t row,
                 std::int32_t col);
 // What can_complete answers for the value at the cell of check_cell, as long
-// as the grid has not changed but in that cell. Adds the branches it
-// searched to the check's count of nodes.
+// as the grid has not changed but in that cell. Adds to the check's counts
+// of searches and steps.
 std::int32_t check_value(CellCheck &check, std::int32_t value);
-// Forgets the complete grid the check keeps, so that what follows costs what
-// it would in a fresh process (answers never depend on it).
+// Forgets all that the check keeps between questions, so that what follows
+// costs what it would in a fresh process (answers never depend on it).
 void forget_completion();
 
 #endif

@@ -4,8 +4,8 @@
 //   sudoku_worst --cost < PUZZLES
 //
 // The cost of an input is counted, not timed: every set-up of the
-// completability check, every value asked of it and every branch that its
-// search takes, over the program's whole search (is_valid, then
+// completability check, every value asked of it, every value that needs its
+// rules and search, and every step of that search, over the program's whole search (is_valid, then
 // solve_sudoku, as the program runs them), weighted by what each costs. The
 // counts come from the program's own routines, linked in unchanged, through
 // the same link-time wraps of check_cell and check_value that the tests use
@@ -199,14 +199,16 @@ void keep(std::vector<Found> &worst, const Found &f, std::size_t top)
 
 void print(const Found &f)
 {
-    std::printf(
-        "%10llu  %8llu %8llu %10llu  %s  %s\n", static_cast<unsigned long long>(f.cost.total()),
-        static_cast<unsigned long long>(f.cost.setups),
-        static_cast<unsigned long long>(f.cost.asks), static_cast<unsigned long long>(f.cost.nodes),
-        f.count == 1   ? "one "
-        : f.count == 0 ? "none"
-                       : "more",
-        text(f.grid).c_str());
+    std::printf("%10llu  %8llu %8llu %8llu %10llu  %s  %s\n",
+                static_cast<unsigned long long>(f.cost.total()),
+                static_cast<unsigned long long>(f.cost.setups),
+                static_cast<unsigned long long>(f.cost.asks),
+                static_cast<unsigned long long>(f.cost.searches),
+                static_cast<unsigned long long>(f.cost.steps),
+                f.count == 1   ? "one "
+                : f.count == 0 ? "none"
+                               : "more",
+                text(f.grid).c_str());
 }
 
 int cost_mode()
@@ -309,7 +311,7 @@ int main(int argc, char **argv)
     }
     std::printf("# %llu inputs measured, %zu seeds, %.0f s\n",
                 static_cast<unsigned long long>(evaluations), seeds.size(), seconds);
-    std::printf("#     cost    setups     asks      nodes  sols  rows\n");
+    std::printf("#     cost    setups     asks searches      steps  sols  rows\n");
     for (const Found &f : worst) {
         print(f);
     }

@@ -34,9 +34,11 @@ void __wrap__Z10check_cellR9CellCheckPKPKiii(CellCheck &check, const std::int32_
 std::int32_t __wrap__Z11check_valueR9CellChecki(CellCheck &check, std::int32_t value)
 {
     ++g_work.asks;
-    const std::uint32_t before = check.nodes;
+    const std::uint32_t searches = check.searches;
+    const std::uint32_t steps = check.steps;
     const std::int32_t answer = __real__Z11check_valueR9CellChecki(check, value);
-    g_work.nodes += check.nodes - before;
+    g_work.searches += check.searches - searches;
+    g_work.steps += check.steps - steps;
     return answer;
 }
 }

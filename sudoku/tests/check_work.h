@@ -9,14 +9,16 @@
 #include <cstdint>
 
 struct CheckWork {
-    std::uint64_t setups = 0; // check_cell calls
-    std::uint64_t asks = 0;   // check_value calls
-    std::uint64_t nodes = 0;  // branches searched
+    std::uint64_t setups = 0;   // check_cell calls
+    std::uint64_t asks = 0;     // check_value calls
+    std::uint64_t searches = 0; // values that needed the rules and the search
+    std::uint64_t steps = 0;    // the searches' work
     // Weighted to read as about a thousand instructions a unit: a set-up
-    // of the check costs some fifteen thousand, a branch of its search some
-    // twenty thousand, a value answered from what the check already knows
-    // a few hundred (measured with callgrind on the worst inputs found).
-    std::uint64_t total() const { return 15 * setups + asks + 22 * nodes; }
+    // of the check costs some eleven thousand, a value answered from what
+    // the check already knows about one thousand, a value that needs the
+    // rules and the search some forty thousand more, and each step of the
+    // search about 250 (fitted to callgrind's counts of whole runs).
+    std::uint64_t total() const { return 11 * setups + asks + 40 * searches + steps / 4; }
 };
 
 // What the check has done since the last reset.

@@ -111,6 +111,6 @@ TEST(WorstInputs, SearchStaysWithinItsBound)
         EXPECT_EQ(count, w.count) << w.rows;
         EXPECT_LE(done.total(), w.bound)
             << w.rows << " (" << w.found_by << "): " << done.setups << " set-ups, " << done.asks
-            << " values asked, " << done.nodes << " branches";
+            << " values asked, " << done.searches << " searches, " << done.steps << " steps";
     }
 }
