@@ -484,7 +484,7 @@ bool settle(Board &b, const Frame &f, Pending &p, Rules rules)
 // its questions are answered here. Only a grid without repeated fixed
 // digits is kept, as only such a grid is a sudoku solution in its own right.
 struct Completion {
-    Board board;
+    Set cell[cells]; // each cell's digit, as a candidate set of one
     bool known;
 };
 
@@ -492,11 +492,11 @@ Completion g_last_found{};
 
 bool agrees(const Frame &f, const Board &b, std::int32_t at, Set bit)
 {
-    if (!g_last_found.known || g_last_found.board.cand[at] != bit) {
+    if (!g_last_found.known || g_last_found.cell[at] != bit) {
         return false;
     }
     for (std::int32_t cell = 0; cell < cells; ++cell) {
-        if (f.fixed[cell] && g_last_found.board.cand[cell] != b.cand[cell]) {
+        if (f.fixed[cell] && g_last_found.cell[cell] != b.cand[cell]) {
             return false;
         }
     }
@@ -972,9 +972,9 @@ void forget_learned(Learner &s)
     s.literals = 0;
 }
 
-// The Luby sequence, 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...: a run between
-// restarts lasts a fixed number of conflicts times its next term, so that
-// now and then a run is long enough to end whatever an unlucky start needs.
+// The Luby sequence, 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...: most runs between
+// restarts are short, and now and then one is long enough to end whatever
+// an unlucky start needs.
 std::uint64_t luby(std::uint64_t i)
 {
     for (;;) {
@@ -991,13 +991,23 @@ std::uint64_t luby(std::uint64_t i)
     }
 }
 
+// A question's first run takes the open cells of the asked cell's row and
+// the next row in reading order, digits ascending, as the program's search
+// will, and ends at its fourth conflict. When it ends in a complete grid,
+// that grid is the least one over those rows, the one the program's search
+// is heading for, and the questions of the cells that follow are answered
+// from it (see g_last_found). Later runs take the open choice with the most
+// activity, and last 32 conflicts times the next term of the sequence.
+constexpr std::uint64_t reading_conflicts = 4;
+constexpr std::int32_t window_rows = 1;
 constexpr std::uint64_t restart_unit = 32;
 
-// The open choice with the most activity, the first in reading order among
-// equals, or in the first run of a question simply the first in reading
-// order; -1 when none is open. Once the consequences are drawn, a cell with
-// one digit left holds it, and a cell with more has all of them open.
-std::int32_t next_choice(const Learner &s, bool reading)
+// The open choice to take next: the first in reading order before
+// `reading`, and after it the one with the most activity, the first in
+// reading order among equals; -1 when none is open. Once the consequences
+// are drawn, a cell with one digit left holds it, and a cell with more has
+// all of them open.
+std::int32_t next_choice(const Learner &s, std::int32_t reading)
 {
     std::int32_t best = -1;
     for (std::int32_t cell = 0; cell < cells; ++cell) {
@@ -1005,7 +1015,7 @@ std::int32_t next_choice(const Learner &s, bool reading)
         if (single(left)) {
             continue;
         }
-        if (reading) {
+        if (cell < reading) {
             return cell * 9 + std::countr_zero(left);
         }
         for (Set rest = left; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
@@ -1019,8 +1029,9 @@ std::int32_t next_choice(const Learner &s, bool reading)
 }
 
 // Whether the assumptions can all hold in a complete grid; when they can, the
-// grid is left in the values.
-bool search(Learner &s, const Frame &f)
+// grid is left in the values. `window_end` ends the first run's reading
+// order.
+bool search(Learner &s, const Frame &f, std::int32_t window_end)
 {
     if (!s.ready) {
         s.ready = true;
@@ -1036,7 +1047,7 @@ bool search(Learner &s, const Frame &f)
     }
     cancel_until(s, -1);
     std::uint64_t run = 0;
-    std::uint64_t restart_at = s.conflicts + restart_unit;
+    std::uint64_t restart_at = s.conflicts + reading_conflicts;
     for (;;) {
         if (!propagate(s, f)) {
             ++s.conflicts;
@@ -1055,6 +1066,10 @@ bool search(Learner &s, const Frame &f)
             cancel_until(s, 1);
         }
         if (s.levels == 0) {
+            // The assumptions are a settled board, on which the rule finds
+            // nothing new: only the learned clauses are asked about them,
+            // unless some fact of level 0 might add to what the board says.
+            const bool settled = s.trail_size == 0;
             s.level_start[++s.levels] = s.trail_size;
             for (std::int32_t i = 0; i < s.assumptions; ++i) {
                 const std::uint16_t lit = s.assumed[i];
@@ -1065,9 +1080,19 @@ bool search(Learner &s, const Frame &f)
                     assign(s, lit, by_decision);
                 }
             }
+            const std::int32_t end = s.trail_size;
+            for (std::int32_t t = 0; settled && t < end; ++t) {
+                const std::int32_t x = s.trail[t];
+                if (!propagate_clauses(s, s.value[x] > 0 ? fails(x) : holds(x))) {
+                    return false;
+                }
+            }
+            if (settled) {
+                s.propagated = end;
+            }
             continue;
         }
-        const std::int32_t x = next_choice(s, run == 0);
+        const std::int32_t x = next_choice(s, run == 0 ? window_end : 0);
         s.steps += 8; // the scan for it
         if (x < 0) {
             return true;
@@ -1106,19 +1131,20 @@ bool completes(const Board &given, const Frame &f, std::int32_t cell, Set bit, s
         const Set left = b.cand[c];
         for (std::int32_t d = 0; d < 9; ++d) {
             const bool in = (left >> d & 1U) != 0;
-            if (single(left) ? in : !in) {
-                s.assumed[s.assumptions++] = single(left) ? holds(c * 9 + d) : fails(c * 9 + d);
+            if (!in || single(left)) {
+                s.assumed[s.assumptions++] = in ? holds(c * 9 + d) : fails(c * 9 + d);
             }
         }
     }
     const std::uint32_t before = s.steps;
-    const bool found = search(s, f);
+    const std::int32_t window_end = (cell / 9 + 1 + window_rows) * 9;
+    const bool found = search(s, f, window_end < cells ? window_end : cells);
     steps += s.steps - before;
     if (found && f.full_units == every_unit) {
         g_last_found.known = true;
         for (std::int32_t x = 0; x < choices; ++x) {
             if (s.value[x] > 0) {
-                g_last_found.board.cand[x / 9] = static_cast<Set>(1U << (x % 9));
+                g_last_found.cell[x / 9] = static_cast<Set>(1U << (x % 9));
             }
         }
     }
