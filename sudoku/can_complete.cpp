@@ -535,8 +535,17 @@ constexpr std::uint32_t every_unit = (1U << unit_count) - 1U;
 // older half is dropped.
 constexpr std::int32_t choices = 729;
 constexpr std::int32_t constraints = cells + unit_count * 9; // cells, then (unit, digit)
-constexpr std::int32_t max_clauses = 1 << 13;
-constexpr std::uint32_t max_literals = 1U << 17;
+// The store's size; the tests build the check with a small one too, so
+// that it fills and drops clauses all the time.
+#ifndef SUDOKU_CHECK_CLAUSES
+#define SUDOKU_CHECK_CLAUSES 8192
+#endif
+#ifndef SUDOKU_CHECK_LITERALS
+#define SUDOKU_CHECK_LITERALS 131072
+#endif
+constexpr std::int32_t max_clauses = SUDOKU_CHECK_CLAUSES;
+constexpr std::uint32_t max_literals = SUDOKU_CHECK_LITERALS;
+static_assert(max_literals > 2 * choices, "room for a clause of every choice, and more");
 
 // Why a choice has its value: by_decision for a decision or an assumption;
 // 0 to 728, the choice that holds and excludes it (it fails);

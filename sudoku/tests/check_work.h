@@ -14,11 +14,11 @@ struct CheckWork {
     std::uint64_t searches = 0; // values that needed the rules and the search
     std::uint64_t steps = 0;    // the searches' work
     // Weighted to read as about a thousand instructions a unit: a set-up
-    // of the check costs some eleven thousand, a value answered from what
-    // the check already knows about one thousand, a value that needs the
-    // rules and the search some forty thousand more, and each step of the
-    // search about 250 (fitted to callgrind's counts of whole runs).
-    std::uint64_t total() const { return 11 * setups + asks + 40 * searches + steps / 4; }
+    // of the check costs some ten thousand, a value answered from what the
+    // check already knows about one thousand, a value that needs the rules
+    // and the search some forty thousand more, and each step of the search
+    // about two hundred (fitted to callgrind's counts of whole runs).
+    std::uint64_t total() const { return 10 * setups + asks + 40 * searches + steps / 5; }
 };
 
 // What the check has done since the last reset.
