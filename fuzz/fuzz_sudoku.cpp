@@ -131,8 +131,8 @@ struct Sat {
     // holds opens a level of its own with nothing on it.
     std::int32_t level_start[choice_count + 2];
     std::int32_t levels;
-    double activity[choice_count]; // how often a choice took part in conflicts, lately
-    double bump;
+    std::uint32_t activity[choice_count]; // how often a choice took part in conflicts, lately
+    std::uint32_t bump;
     bool seen[choice_count];
     std::vector<std::vector<std::int32_t>> learned;
     std::vector<std::int32_t> watch[2 * choice_count]; // learned clauses watching a literal
@@ -290,14 +290,17 @@ std::int32_t add_clause(Sat &s, const std::vector<std::int32_t> &clause)
     return j;
 }
 
+// A choice in a conflict gains the current weight, which grows by an eighth
+// at every conflict, so that recent conflicts count most; near overflow,
+// every activity and the weight are divided by 2^16, which keeps their order.
 void bump(Sat &s, std::int32_t x)
 {
     s.activity[x] += s.bump;
-    if (s.activity[x] > 1e100) {
-        for (double &a : s.activity) {
-            a *= 1e-100;
+    if (s.activity[x] >= 1U << 30) {
+        for (std::uint32_t &a : s.activity) {
+            a >>= 16;
         }
-        s.bump *= 1e-100;
+        s.bump = (s.bump >> 16) + 1;
     }
 }
 
@@ -343,7 +346,7 @@ void learn(Sat &s)
             std::swap(learnt[1], learnt[k]);
         }
     }
-    s.bump /= 0.95;
+    s.bump += s.bump / 8;
     cancel_until(s, back);
     if (learnt.size() == 1) {
         assign(s, learnt[0], decided);
@@ -426,7 +429,7 @@ struct Reference {
 std::unique_ptr<Sat> solver(const Board &puzzle)
 {
     auto s = std::make_unique<Sat>();
-    s->bump = 1;
+    s->bump = 8;
     for (std::int32_t i = 0; i < 81; ++i) {
         if (puzzle.cell[i] != 0) {
             assign(*s, holds(i * 9 + puzzle.cell[i] - 1), decided);
