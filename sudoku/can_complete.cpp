@@ -523,16 +523,17 @@ constexpr std::uint32_t every_unit = (1U << unit_count) - 1U;
 // most involved in recent conflicts, and restarts now and then, keeping what
 // it learned, so that an unlucky early choice costs little.
 //
-// A question enters as assumptions, all taken at level 1: the settled
-// board's candidate sets, a fixed or decided cell as the digit it holds, an
-// open cell as the digits it has lost. The clauses follow from the sudoku
-// rule alone, whatever the grid, so the search keeps them, and the choices'
-// activity, from one question to the next: the program's questions about
-// one grid are much alike, and a dead end met once is met again. A grid
-// with a repeated fixed digit weakens the rule, and clauses learned under
-// the full rule would not hold for it, so such a question starts the store
-// afresh. Everything lives in fixed arrays; when the store is full, its
-// older half is dropped.
+// A question enters as assumptions, all taken at level 1: the board that
+// the rules settled, a cell down to one digit as that digit and not the
+// other eight, an open cell as the digits it has lost. The clauses follow
+// from the sudoku rule alone, whatever the grid, so the search keeps them,
+// and the choices' activity, from one question to the next: the program's
+// questions about one grid are much alike, and a dead end met once is met
+// again. A grid with a repeated fixed digit weakens the rule, and clauses
+// learned under the full rule would not hold for it, so such a question
+// starts the store afresh (what it learns holds under the full rule too).
+// Everything lives in fixed arrays; when the store is full, its older half
+// is dropped.
 constexpr std::int32_t choices = 729;
 constexpr std::int32_t constraints = cells + unit_count * 9; // cells, then (unit, digit)
 // The store's size; the tests build the check with a small one too, so
@@ -592,8 +593,10 @@ struct Learner {
     std::uint64_t conflicts;
     std::uint16_t assumed[choices]; // the question
     std::int32_t assumptions;
-    std::uint32_t steps; // choices assigned and clauses visited, for whoever counts
-    bool ready;          // the constraints' sets filled
+    // The work done, for whoever counts it: choices assigned, clauses
+    // visited, literals resolved, and eight for each scan for a decision.
+    std::uint32_t steps;
+    bool ready; // the constraints' sets filled
 };
 
 Learner g_learner{};

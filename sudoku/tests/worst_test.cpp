@@ -5,8 +5,8 @@
 #include "sudoku.h"
 
 // The costliest inputs known, each with a bound on the work of the whole
-// search as the check counts it (set-ups, values asked, branches searched,
-// weighted to read as about a thousand instructions a unit; see
+// search as the check counts it (set-ups, values asked, searches and their
+// steps, weighted to read as about a thousand instructions a unit; see
 // check_work.h), twice what it costs today. Most come from
 // bench/sudoku-worst, which searches for them on purpose, some of them
 // against earlier versions of the check that these inputs kept busy for
@@ -25,63 +25,81 @@ struct Worst {
 
 const Worst worst[] = {
     // The worst that a search of 30 minutes from five seeds found against
-    // this check: a search of up to about 160,000 branches for one question,
-    // far past the goal of some ten thousand units a run.
+    // this check: about seven million instructions for the whole run of each.
+    {"......... ........3 ......... ..8.6.... ......... ......... .4....... 1........ 5........", 2,
+     15000, "search, 30 minutes from five seeds"},
+    {"......... ......2.. ......... ..8...... ......... ...6..... 45....... ......... 1........", 2,
+     14800, "search, 30 minutes from five seeds"},
+    {"......... ......2.. ......... ..8....7. ......... ......... ......... 24....... 5........", 2,
+     14600, "search, 30 minutes from five seeds"},
+    {"......... ......3.. ......... ..8.6.... ......... ......... ......... 14....... 5........", 2,
+     14300, "search, 30 minutes from five seeds"},
+    {"......... ......3.. ......... ..86....4 ......... ......... 1........ .4....5.. 5........", 2,
+     14000, "search, 30 minutes from five seeds"},
+    {"......... ......... ......4.. ..9...... ......3.. ...3..... .5....... 41....... .........", 2,
+     14000, "search, 30 minutes from five seeds"},
+    {"......... ......... ......... ......... ......3.. ..1...9.. 45.....1. 2........ ....4....", 2,
+     14000, "search, 30 minutes from five seeds"},
+    {"......... ......... ......... ..9...... ...3..... .......3. .5....... .1....... 4........", 2,
+     14000, "search, 30 minutes from five seeds"},
+    // The worst of the same search against the previous check, which took
+    // it up to 150,000 branches and three billion instructions for one
+    // question; then earlier finds, and inputs reported or found by the
+    // fuzz run.
     {"..1...... 3........ .8....9.. ..9...... ....4..7. ...1....3 9........ ...3...4. 6...5...1", 2,
-     7218600, "search, 30 minutes from five seeds"},
+     5000, "search, 30 minutes, previous check"},
     {"...6..8.. ....9.... ....3.9.. 4.9...... 5......8. ..67....3 9....7... ...3...6. .....4..8", 0,
-     6711700, "search, 30 minutes from five seeds"},
+     1000, "search, 30 minutes, previous check"},
     {"......... .4...5..1 .....9... .7.95.... .....4... ......1.3 .5...792. ......... .........", 2,
-     6534100, "search, 30 minutes from five seeds"},
+     5300, "search, 30 minutes, previous check"},
     {"......... ......... ......9.. ..9...... 3...2..7. ..68....3 9........ 7..3...5. ....6...8", 2,
-     6320200, "search, 30 minutes from five seeds"},
+     5900, "search, 30 minutes, previous check"},
     {"........8 ........1 .....9... .6.89...4 .....4... ......1.3 .4...698. ....8.... .........", 2,
-     1739300, "search, 30 minutes from five seeds"},
+     4700, "search, 30 minutes, previous check"},
     {"...6..... ....9.... ..3.1.9.. ..9...... .......4. .6.7....3 9........ ...3...8. ....64..7", 2,
-     1616400, "search, 30 minutes from five seeds"},
+     4600, "search, 30 minutes, previous check"},
     {"...69.... ......... ..2.3.9.5 4.9...... .......5. ..67....3 9....85.. ...3...6. .....4..7", 0,
-     697800, "search, 30 minutes from five seeds"},
+     1600, "search, 30 minutes, previous check"},
     {"......... 7.....6.1 .....4... .6.47.... .....5... ......1.3 .7...2.8. ......3.. .........", 2,
-     212200, "search, 30 minutes from five seeds"},
+     5900, "search, 30 minutes, previous check"},
     {"......... .4....... .....4.3. .6.49.... ......... 59....1.3 .5...69.. ...5..... ...9....1", 2,
-     139300, "search, 30 minutes from five seeds"},
+     6200, "search, 30 minutes, previous check"},
     {"46....... ....4.... ......... ......... ......... 7....4..3 .18...... .....392. ........4", 2,
-     91200, "search, 30 minutes from five seeds"},
+     7500, "search, 30 minutes, previous check"},
     {"......15. ......... ....7.... .5.....3. ....37... ....4.... .1.4..... ..3...... 9......1.", 2,
-     87700, "search, 30 minutes from five seeds"},
+     3700, "search, 30 minutes, previous check"},
     {".59...... ......1.. 8........ .......9. ......... 91....... ....62... .3.....74 ..5...8..", 2,
-     65600, "search, 30 minutes from five seeds"},
-    // Earlier finds, and inputs reported or found by the fuzz run.
+     6900, "search, 30 minutes, previous check"},
     {"7........ ......... 21....... ......... ..6.1.5.. ..537.... .....98.4 ..3.849.. .........", 0,
-     400, "search, earlier check"},
+     600, "search, earlier check"},
     {"1........ ......... ......6.. ..5...264 ....3.5.. .....1... ..9..4... 83.....79 7......8.", 0,
-     400, "search, earlier check"},
+     600, "search, earlier check"},
     {"7........ ......... .1....... ......... ..8.1.5.. ..527.... ....698.4 ..6.84..9 .........", 2,
-     4100, "search, earlier check"},
+     3200, "search, earlier check"},
     {"......... ......... ......... ......... .4.36.... .......82 .3.7..5.. .91...72. .2.4....9", 2,
-     4400, "search, earlier check"},
+     4600, "search, earlier check"},
     {".5....... ........1 .8....6.. ...2....3 ...185... ...6..... 5...7.... ......... 81.......", 2,
-     4600, "fuzz run's slowest"},
+     3400, "fuzz run's slowest"},
     {"6........ ......48. ....24... .4.1..82. ...5...4. 1........ ......... .6....... .........", 2,
-     4600, "report of seconds"},
+     2900, "report of seconds"},
     {"......... ......... ......... ......... ..79..... .......1. ......1.4 .9....... ....93...", 2,
-     5000, "search, earlier check"},
+     4900, "search, earlier check"},
     {".......1. ......... ......... ......... ......... ......... ......8.. ..8..3... 51....4..", 2,
-     5600, "search, earlier check"},
+     7900, "search, earlier check"},
     {".......2. ......... ......... ......... ......... ......... ......... ..6..3... 52....4..", 2,
-     6100, "search, earlier check"},
+     7600, "search, earlier check"},
     {"......... ....6.... .7....... ........4 ......... ..7...... .1...7... ...4..1.. ........2", 2,
-     7800, "search, earlier check"},
+     3700, "search, earlier check"},
     {"..5...... ......... ...1..... ......... .4....... ....6.... ......... ......... .......9.", 2,
-     8000, "search, earlier check"},
+     4200, "search, earlier check"},
     {"......... ......... ......... ......... .......7. ......... ......... 2........ .....5...", 2,
-     8200, "search, earlier check"},
+     5000, "search, earlier check"},
     {"......... 5.....9.. ......... ..9...6.. 4......8. ........9 .6.2...57 .9...1... ......3..", 2,
-     8700, "search, earlier check"},
+     5200, "search, earlier check"},
     {"....9.... ..6...... ......... .....6... 9.....74. ......... 4..3..... .17....3. ....68.5.", 2,
-     10600, "search, earlier check"},
+     5600, "search, earlier check"},
     {".....7... ......... ......... ......... .....3... ....4...3 .57.....6 ......... .......4.", 2,
-     12500, "search, earlier check"},
+     4800, "search, earlier check"},
 };
 
 std::string grid_text(const char *rows)
