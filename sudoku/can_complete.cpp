@@ -518,8 +518,9 @@ constexpr std::uint32_t every_unit = (1U << unit_count) - 1U;
 // At a conflict the search works out which earlier choices together caused
 // it, resolving back to the first choice of the latest level through which
 // all of it passed, and keeps that as a learned clause ("not all of these at
-// once"). It then jumps back to the latest level at which the clause makes
-// a choice, and the clause makes it there. It branches on the open choice
+// once"). It then jumps back to the earliest level at which the clause
+// leaves a single literal open, and there the clause makes it true. It
+// branches on the open choice
 // most involved in recent conflicts, and restarts now and then, keeping what
 // it learned, so that an unlucky early choice costs little.
 //
