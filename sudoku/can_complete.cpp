@@ -520,9 +520,9 @@ constexpr std::uint32_t every_unit = (1U << unit_count) - 1U;
 // all of it passed, and keeps that as a learned clause ("not all of these at
 // once"). It then jumps back to the earliest level at which the clause
 // leaves a single literal open, and there the clause makes it true. It
-// branches on the open choice
-// most involved in recent conflicts, and restarts now and then, keeping what
-// it learned, so that an unlucky early choice costs little.
+// branches on the open choice most involved in recent conflicts, and
+// restarts now and then, keeping what it learned, so that an unlucky early
+// choice costs little.
 //
 // A question enters as assumptions, all taken at level 1: the board that
 // the rules settled, a cell down to one digit as that digit and not the
