@@ -684,11 +684,17 @@ void cancel_until(Learner &s, std::int32_t level)
     s.levels = level < 0 ? 0 : level;
 }
 
+// Choice i of constraint k: digit i + 1 of cell k, or the digit of (unit,
+// digit) constraint k in the unit's cell i.
+std::int32_t member(std::int32_t k, std::int32_t i)
+{
+    return k < cells ? k * 9 + i : geo.unit[(k - cells) / 9][i] * 9 + (k - cells) % 9;
+}
+
 void constraint_conflict(Learner &s, std::int32_t k)
 {
     for (std::int32_t i = 0; i < 9; ++i) {
-        s.conflict_buffer[i] =
-            holds(k < cells ? k * 9 + i : geo.unit[(k - cells) / 9][i] * 9 + (k - cells) % 9);
+        s.conflict_buffer[i] = holds(member(k, i));
     }
     s.conflict = s.conflict_buffer;
     s.conflict_size = 9;
@@ -873,8 +879,7 @@ const std::uint16_t *reason_of(const Learner &s, std::int32_t x, std::uint16_t *
     const std::int32_t k = r - first_constraint;
     size = 0;
     for (std::int32_t i = 0; i < 9; ++i) {
-        const std::int32_t y =
-            k < cells ? k * 9 + i : geo.unit[(k - cells) / 9][i] * 9 + (k - cells) % 9;
+        const std::int32_t y = member(k, i);
         if (y != x) {
             out[size++] = holds(y);
         }
@@ -1093,14 +1098,14 @@ bool search(Learner &s, const Frame &f, std::int32_t window_end)
                     assign(s, lit, by_decision);
                 }
             }
-            const std::int32_t end = s.trail_size;
-            for (std::int32_t t = 0; settled && t < end; ++t) {
-                const std::int32_t x = s.trail[t];
-                if (!propagate_clauses(s, s.value[x] > 0 ? fails(x) : holds(x))) {
-                    return false;
-                }
-            }
             if (settled) {
+                const std::int32_t end = s.trail_size;
+                for (std::int32_t t = 0; t < end; ++t) {
+                    const std::int32_t x = s.trail[t];
+                    if (!propagate_clauses(s, s.value[x] > 0 ? fails(x) : holds(x))) {
+                        return false;
+                    }
+                }
                 s.propagated = end;
             }
             continue;
@@ -1115,15 +1120,12 @@ bool search(Learner &s, const Frame &f, std::int32_t window_end)
     }
 }
 
-// Whether a board settled by the singles completes with the digit `bit` in
-// `cell`: all the rules first, then the search that learns, on what they
-// leave. A complete grid found is kept as the last one found. `steps` counts
-// the search's work.
+// Whether a board settled by the singles, on which `cell` may still take
+// the digit `bit`, completes with it there: all the rules first, then the
+// search that learns, on what they leave. A complete grid found is kept as
+// the last one found. `steps` counts the search's work.
 bool completes(const Board &given, const Frame &f, std::int32_t cell, Set bit, std::uint32_t &steps)
 {
-    if ((given.cand[cell] & bit) == 0) {
-        return false;
-    }
     Board b = given;
     Pending p;
     p.n = 0;
@@ -1228,7 +1230,7 @@ std::int32_t can_complete(const std::int32_t *const *tab, std::int32_t row, std:
     Board b{};
     Pending p;
     std::uint32_t steps = 0;
-    if (!prepare(tab, at, f, b, p) || !settle(b, f, p, Rules::singles)) {
+    if (!prepare(tab, at, f, b, p) || !settle(b, f, p, Rules::singles) || (b.cand[at] & bit) == 0) {
         return 0;
     }
     if (agrees(f, b, at, bit)) {
