@@ -3,6 +3,7 @@
 
     bench/sudoku_cost.py PROGRAM [SOURCE...] [--instructions] [--timeout S]
                          [--repeat N] [--quiet]
+    bench/sudoku_cost.py --help
 
 Each SOURCE is a family of puzzles:
   - a file: the program test's puzzle table (sudoku/tests/puzzles.txt, the
@@ -25,6 +26,7 @@ import os
 import random
 import re
 import resource
+import signal
 import subprocess
 import sys
 
@@ -136,19 +138,37 @@ def percentile(sorted_costs, p):
     return sorted_costs[min(len(sorted_costs) - 1, int(p * len(sorted_costs)))]
 
 
+def fail(message):
+    print("sudoku_cost.py: %s (--help tells the usage)" % message, file=sys.stderr)
+    sys.exit(2)
+
+
 def main():
+    # A reader that goes away ends the tool as it ends the programs it
+    # measures, without a Python traceback.
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)
     args = sys.argv[1:]
+    if "-h" in args or "--help" in args:
+        print(__doc__.strip())
+        return
     options = {"--timeout": None, "--repeat": "1"}
     for name in list(options):
         if name in args:
             k = args.index(name)
+            if k + 1 == len(args):
+                fail("%s needs a value" % name)
             options[name] = args[k + 1]
             del args[k:k + 2]
     flags = {f: f in args for f in ("--instructions", "--quiet")}
     args = [a for a in args if a not in flags]
+    unknown = [a for a in args if a.startswith("-")]
+    if unknown:
+        fail("unknown option %s" % unknown[0])
     if not args:
-        sys.exit(__doc__)
+        fail("no program named")
     program = args[0]
+    if not os.access(program, os.X_OK) or os.path.isdir(program):
+        fail("%s is not a program that can be run" % program)
     sources = args[1:] or [os.path.join(root, "sudoku", "tests", "puzzles.txt")]
     timeout = float(options["--timeout"]) if options["--timeout"] else None
     unit = "instructions" if flags["--instructions"] else "ms"

@@ -5,13 +5,19 @@ set(CPACK_PACKAGE_NAME lutools)
 set(CPACK_PACKAGE_VENDOR "lutools")
 set(CPACK_PACKAGE_CONTACT "lutools maintainers <lutools@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "small POSIX tools: byte dump, byte tail, sudoku solver, rectangle drawers")
+    "small POSIX tools: byte dump and tail, sudoku, rectangles")
+# The .deb's extended description keeps these line breaks; an empty line
+# becomes the " ." of a new paragraph.
 set(CPACK_PACKAGE_DESCRIPTION
-    "bytedump lists files in hexadecimal and as characters, bytetail shows the \
-last N bytes of files or of standard input, sudoku solves a puzzle given as \
-nine rows, and rect_rows, rect_line, rect_star, rect_diag and rect_cols draw \
-rectangles of glyphs. All of them write unbuffered to standard output and \
-always exit with status 0.")
+    "bytedump lists files in hexadecimal and as characters, bytetail
+shows the last N bytes of files or of standard input, sudoku solves a
+puzzle given as nine rows, and rect_rows, rect_line, rect_star,
+rect_diag and rect_cols draw rectangles of glyphs.
+
+All of them write to standard output, error lines included, one write
+per character or text, and exit with status 0 whatever the input. Only
+a signal changes that status: when the reader of their output goes
+away, the next write ends them with SIGPIPE (status 141).")
 set(CPACK_GENERATOR TGZ DEB)
 set(CPACK_STRIP_FILES ON)
 

@@ -1,7 +1,10 @@
-# cmake -DGROFF=... -DPAGE=... -DWORK=... -P render.cmake
+# cmake -DGROFF=... [-DMANDOC=...] -DPAGE=... -DWORK=... -DDATE=... -DVERSION=...
+#   -P render.cmake
 # Renders one manual page the way man(1) does on an 80-column terminal (tbl,
 # the man macros, a line length of 78) with every warning turned on; any
-# diagnostic at all fails, and so does a missing standard section.
+# diagnostic at all fails, and so does a rendered line wider than 80
+# columns, a missing standard section, or a title line without the version
+# and its date. Where mandoc is installed its lint must be silent as well.
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(name ${PAGE} NAME)
 file(READ ${PAGE} text)
@@ -11,9 +14,35 @@ execute_process(
   INPUT_FILE ${WORK}/${name}.80
   RESULT_VARIABLE status
   ERROR_VARIABLE diagnostics)
-file(REMOVE ${WORK}/${name}.80)
 if(NOT status EQUAL 0 OR NOT diagnostics STREQUAL "")
+  file(REMOVE ${WORK}/${name}.80)
   message(FATAL_ERROR "${PAGE} does not render cleanly (status ${status}):\n${diagnostics}")
+endif()
+
+# The width counts characters, not bytes: the continuation bytes of UTF-8
+# are dropped before awk measures, and grotty is told to leave out the
+# escape sequences and overstrikes of bold and italics.
+execute_process(
+  COMMAND ${GROFF} -t -man -Tutf8 -P-cbou
+  COMMAND tr -d "\\200-\\277"
+  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C awk "length > 80 { print length \": \" $0 }"
+  INPUT_FILE ${WORK}/${name}.80
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE wide)
+file(REMOVE ${WORK}/${name}.80)
+if(NOT status EQUAL 0 OR NOT wide STREQUAL "")
+  message(FATAL_ERROR "${PAGE} has lines wider than 80 columns (status ${status}):\n${wide}")
+endif()
+
+if(MANDOC)
+  execute_process(
+    COMMAND ${MANDOC} -T lint -W warning ${PAGE}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE diagnostics
+    ERROR_VARIABLE diagnostics)
+  if(NOT status EQUAL 0 OR NOT diagnostics STREQUAL "")
+    message(FATAL_ERROR "mandoc finds fault with ${PAGE} (status ${status}):\n${diagnostics}")
+  endif()
 endif()
 
 file(STRINGS ${PAGE} headings REGEX "^\\.SH ")
@@ -22,3 +51,9 @@ foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION "EXIT STATUS" DIAGNOSTICS EXA
     message(FATAL_ERROR "${PAGE} has no ${section} section")
   endif()
 endforeach()
+
+file(STRINGS ${PAGE} title REGEX "^\\.TH ")
+string(FIND "${title}" " ${DATE} \"lutools ${VERSION}\" " at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${PAGE}: the title line '${title}' lacks the date ${DATE} and version ${VERSION}")
+endif()
