@@ -66,6 +66,9 @@ TEST(BytedumpProgram, Listings)
 
 TEST(BytedumpProgram, EmptyArgumentVector)
 {
+    if (!can_run_with_empty_argv()) {
+        GTEST_SKIP() << "an emulator always gives its program an argument 0";
+    }
     const RunResult r = run(bytedump, {});
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.status, 0);

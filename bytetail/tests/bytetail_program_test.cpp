@@ -27,7 +27,8 @@ RunResult tail_in(const TempDir &tmp, const std::vector<std::string> &args,
 // real pipe rather than a file.
 RunResult piped(const std::string &producer, const std::string &args)
 {
-    return run("/bin/sh", {"sh", "-c", producer + " | '" + bytetail + "' " + args});
+    return run("/bin/sh",
+               {"sh", "-c", producer + " | " + program_command("bytetail") + " " + args});
 }
 
 std::string last(const std::string &bytes, std::size_t n)
@@ -159,7 +160,9 @@ TEST(BytetailProgram, Usage)
         EXPECT_EQ(r.out, usage) << testing::PrintToString(args);
         EXPECT_EQ(r.status, 0);
     }
-    EXPECT_EQ(run(bytetail, {}).out, usage);
+    if (can_run_with_empty_argv()) {
+        EXPECT_EQ(run(bytetail, {}).out, usage);
+    }
     EXPECT_EQ(run(bytetail, {"/opt/bin/tl/"}).out, "usage: tl -c N [FILE]...\n");
     EXPECT_EQ(run(bytetail, {"/opt/bin/tl", "-c", "1", "nofile"}, {.cwd = tmp.dir}).out,
               "tl: nofile: No such file or directory\n");
