@@ -285,6 +285,15 @@ std::string program_command(const std::string &name)
     return command;
 }
 
+std::string libc_text(int errnum)
+{
+    std::string text = run(program_path("libc_text"), {"libc_text", std::to_string(errnum)}).out;
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    return text;
+}
+
 bool can_run_with_empty_argv()
 {
     return g_emulator[0] == nullptr;

@@ -115,6 +115,11 @@ std::string program_path(const std::string &name);
 // its path as argument 0; arguments may follow it.
 std::string program_command(const std::string &name);
 
+// The text that the programs' C library has for an error number, which
+// their error lines carry: asked of a helper built next to them, against
+// their C library, which need not be the tests' own.
+std::string libc_text(int errnum);
+
 // Whether a program of the suite can be started with no argument at all, not
 // even argument 0; under an emulator it cannot.
 bool can_run_with_empty_argv();

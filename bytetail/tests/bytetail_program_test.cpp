@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
@@ -92,6 +93,9 @@ TEST(BytetailProgram, Files)
     tmp.file("bytes", all_bytes());
     const std::string gone = "bytetail: missing: No such file or directory\n";
     const std::string dir = "bytetail: .: Is a directory\n";
+    // The one error whose text the C libraries word differently.
+    const std::string long_name(300, 'n');
+    const std::string too_long = "bytetail: " + long_name + ": " + libc_text(ENAMETOOLONG) + "\n";
     const struct {
         std::vector<std::string> args;
         std::string out;
@@ -121,6 +125,7 @@ TEST(BytetailProgram, Files)
         {{"-c", "3", "missing"}, gone},
         {{"-c", "3", "a", "missing", "b"}, "==> a <==\nlo\n" + gone + "\n==> b <==\nxyz"},
         {{"-c", "3", "missing", "b"}, gone + "\n==> b <==\nxyz"},
+        {{"-c", "3", long_name, "b"}, too_long + "\n==> b <==\nxyz"},
         // A directory opens, then fails both its count and its tail.
         {{"-c", "3", "."}, dir + dir},
         {{"-c", "3", ".", "a"}, "==> . <==\n" + dir + dir + "\n==> a <==\nlo\n"},

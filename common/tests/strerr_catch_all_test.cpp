@@ -13,6 +13,7 @@
 // the link sends lu_get_strerr's strerror_r here (--wrap), and the texts come
 // from glibc's own table. The number 0 keeps its text; the unknown numbers
 // get "Unknown error", whatever the library says for them.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name that --wrap gives
 extern "C" char *__wrap_strerror_r(int errnum, char *, std::size_t)
 {
     static char catch_all[] = "No error information";
