@@ -76,13 +76,15 @@ bool says_unknown(const char *text, std::uint32_t n)
 // The library's text for a magnitude, or null when it has none. The
 // programs never leave the C locale they start in, so it is the
 // untranslated text. A text built for the number lies in a static buffer,
-// overwritten by the next call.
+// overwritten by the next call. Every library has a text of its own for 0,
+// even one that also gives it for the numbers it does not know (musl's "No
+// error information"), so 0 is never taken for one of those.
 const char *system_text(std::uint32_t magnitude)
 {
     static char buffer[256];
     const char *text =
         text_of(strerror_r(static_cast<int>(magnitude), buffer, sizeof buffer), buffer);
-    if (text == nullptr || says_unknown(text, magnitude)) {
+    if (text == nullptr || (magnitude != 0 && says_unknown(text, magnitude))) {
         return nullptr;
     }
     return text;

@@ -11,8 +11,42 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "programs.h"
+
 namespace
 {
+
+// The emulator's command line, empty (a lone null) for programs that run
+// natively.
+const char *const g_emulator[] = {LU_PROGRAM_EMULATOR_WORDS nullptr};
+
+bool under_emulator(const std::string &program)
+{
+    const std::string dir = LU_PROGRAM_DIR "/";
+    return g_emulator[0] != nullptr && program.compare(0, dir.size(), dir) == 0;
+}
+
+// What a run hands to execvp: the argument vector itself, or, for a program
+// of the suite that runs under an emulator, the emulator's command line with
+// the program after it and the program's argument 0 passed through -0. The
+// emulator always gives its program an argument 0, so an empty vector cannot
+// be passed through it (see can_run_with_empty_argv).
+std::vector<std::string> exec_words(const std::string &program,
+                                    const std::vector<std::string> &argv)
+{
+    if (!under_emulator(program)) {
+        return argv;
+    }
+    std::vector<std::string> words(std::begin(g_emulator), std::end(g_emulator) - 1);
+    if (!argv.empty()) {
+        words.insert(words.end(), {"-0", argv[0]});
+    }
+    words.push_back(program);
+    if (!argv.empty()) {
+        words.insert(words.end(), argv.begin() + 1, argv.end());
+    }
+    return words;
+}
 
 // Everything a descriptor holds from its start, read after the writer is done.
 std::string slurp(int fd)
@@ -144,8 +178,10 @@ RunResult run(const std::string &program, const std::vector<std::string> &argv,
         write_all(in, *options.input);
         lseek(in, 0, SEEK_SET);
     }
+    const std::vector<std::string> words = exec_words(program, argv);
+    const std::string &file = under_emulator(program) ? words[0] : program;
     std::vector<char *> args;
-    for (const std::string &a : argv) {
+    for (const std::string &a : words) {
         args.push_back(const_cast<char *>(a.c_str()));
     }
     args.push_back(nullptr);
@@ -202,7 +238,7 @@ RunResult run(const std::string &program, const std::vector<std::string> &argv,
             _exit(126);
         }
         default_signals(options.timeout_seconds);
-        execv(program.c_str(), args.data());
+        execvp(file.c_str(), args.data());
         _exit(127);
     }
     if (in != -1) {
@@ -236,7 +272,31 @@ RunResult run(const std::string &program, const std::vector<std::string> &argv,
 
 std::string program_path(const std::string &name)
 {
-    return std::string(LU_BIN_DIR) + "/" + name;
+    return std::string(LU_PROGRAM_DIR) + "/" + name;
+}
+
+std::string program_command(const std::string &name)
+{
+    const std::string path = program_path(name);
+    std::string command;
+    for (const std::string &word : exec_words(path, {path})) {
+        command += (command.empty() ? "'" : " '") + word + "'";
+    }
+    return command;
+}
+
+std::string libc_text(int errnum)
+{
+    std::string text = run(program_path("libc_text"), {"libc_text", std::to_string(errnum)}).out;
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    return text;
+}
+
+bool can_run_with_empty_argv()
+{
+    return g_emulator[0] == nullptr;
 }
 
 std::string all_bytes()

@@ -107,8 +107,22 @@ struct RunOptions {
 RunResult run(const std::string &program, const std::vector<std::string> &argv,
               const RunOptions &options = {});
 
-// Path of a built program of the suite, by its name.
+// Path of a built program of the suite, by its name. run() starts such a
+// path under the build's emulator when it has one.
 std::string program_path(const std::string &name);
+
+// A shell command that runs a built program of the suite, by its name, with
+// its path as argument 0; arguments may follow it.
+std::string program_command(const std::string &name);
+
+// The text that the programs' C library has for an error number, which
+// their error lines carry: asked of a helper built next to them, against
+// their C library, which need not be the tests' own.
+std::string libc_text(int errnum);
+
+// Whether a program of the suite can be started with no argument at all, not
+// even argument 0; under an emulator it cannot.
+bool can_run_with_empty_argv();
 
 // A text holding the bytes 0 to 255 in ascending order.
 std::string all_bytes();

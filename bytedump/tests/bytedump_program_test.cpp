@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -34,6 +35,9 @@ TEST(BytedumpProgram, Listings)
     tmp.file("-C", "option");
     const std::string l16 =
         "00000000  30 31 32 33 34 35 36 37  38 39 41 42 43 44 45 46  |0123456789ABCDEF|\n";
+    // A name longer than any file name may be: the one error whose text the
+    // C libraries word differently, so it is the programs' library's own.
+    const std::string long_name(300, 'n');
     const struct {
         std::vector<std::string> args;
         std::string out;
@@ -52,6 +56,8 @@ TEST(BytedumpProgram, Listings)
         {{"-C", "missing", "16"},
          "bytedump: missing: No such file or directory\n" + l16 + "00000010  \n"},
         {{"-C", ".", "16"}, "bytedump: .: Is a directory\n" + l16 + "00000010  \n"},
+        {{"-C", long_name, "16"},
+         "bytedump: " + long_name + ": " + libc_text(ENAMETOOLONG) + "\n" + l16 + "00000010  \n"},
         {{"-C", "missing", "."},
          "bytedump: missing: No such file or directory\nbytedump: .: Is a directory\n"
          "00000000  \n"},
@@ -66,6 +72,9 @@ TEST(BytedumpProgram, Listings)
 
 TEST(BytedumpProgram, EmptyArgumentVector)
 {
+    if (!can_run_with_empty_argv()) {
+        GTEST_SKIP() << "an emulator always gives its program an argument 0";
+    }
     const RunResult r = run(bytedump, {});
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.status, 0);

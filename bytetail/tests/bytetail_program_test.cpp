@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
@@ -27,7 +28,8 @@ RunResult tail_in(const TempDir &tmp, const std::vector<std::string> &args,
 // real pipe rather than a file.
 RunResult piped(const std::string &producer, const std::string &args)
 {
-    return run("/bin/sh", {"sh", "-c", producer + " | '" + bytetail + "' " + args});
+    return run("/bin/sh",
+               {"sh", "-c", producer + " | " + program_command("bytetail") + " " + args});
 }
 
 std::string last(const std::string &bytes, std::size_t n)
@@ -91,6 +93,9 @@ TEST(BytetailProgram, Files)
     tmp.file("bytes", all_bytes());
     const std::string gone = "bytetail: missing: No such file or directory\n";
     const std::string dir = "bytetail: .: Is a directory\n";
+    // The one error whose text the C libraries word differently.
+    const std::string long_name(300, 'n');
+    const std::string too_long = "bytetail: " + long_name + ": " + libc_text(ENAMETOOLONG) + "\n";
     const struct {
         std::vector<std::string> args;
         std::string out;
@@ -120,6 +125,7 @@ TEST(BytetailProgram, Files)
         {{"-c", "3", "missing"}, gone},
         {{"-c", "3", "a", "missing", "b"}, "==> a <==\nlo\n" + gone + "\n==> b <==\nxyz"},
         {{"-c", "3", "missing", "b"}, gone + "\n==> b <==\nxyz"},
+        {{"-c", "3", long_name, "b"}, too_long + "\n==> b <==\nxyz"},
         // A directory opens, then fails both its count and its tail.
         {{"-c", "3", "."}, dir + dir},
         {{"-c", "3", ".", "a"}, "==> . <==\n" + dir + dir + "\n==> a <==\nlo\n"},
@@ -159,7 +165,9 @@ TEST(BytetailProgram, Usage)
         EXPECT_EQ(r.out, usage) << testing::PrintToString(args);
         EXPECT_EQ(r.status, 0);
     }
-    EXPECT_EQ(run(bytetail, {}).out, usage);
+    if (can_run_with_empty_argv()) {
+        EXPECT_EQ(run(bytetail, {}).out, usage);
+    }
     EXPECT_EQ(run(bytetail, {"/opt/bin/tl/"}).out, "usage: tl -c N [FILE]...\n");
     EXPECT_EQ(run(bytetail, {"/opt/bin/tl", "-c", "1", "nofile"}, {.cwd = tmp.dir}).out,
               "tl: nofile: No such file or directory\n");

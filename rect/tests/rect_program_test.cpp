@@ -50,9 +50,11 @@ TEST(RectProgram, OnlyExactlyTwoArgumentsDraw)
         expect_drawing(d.program, {"5", "3", "5", "3"}, "");
 
         // No argument vector at all: not even a program name.
-        const RunResult r = run(program_path(d.program), {});
-        EXPECT_EQ(r.out, "") << d.program;
-        EXPECT_EQ(r.status, 0) << d.program;
+        if (can_run_with_empty_argv()) {
+            const RunResult r = run(program_path(d.program), {});
+            EXPECT_EQ(r.out, "") << d.program;
+            EXPECT_EQ(r.status, 0) << d.program;
+        }
     }
 }
 

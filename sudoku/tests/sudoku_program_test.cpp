@@ -121,6 +121,9 @@ TEST(SudokuProgram, PuzzleTable)
 
 TEST(SudokuProgram, EmptyArgumentVector)
 {
+    if (!can_run_with_empty_argv()) {
+        GTEST_SKIP() << "an emulator always gives its program an argument 0";
+    }
     setenv("LSAN_OPTIONS", "suppressions=" SUDOKU_TEST_DIR "/lsan.supp:print_suppressions=0", 1);
     const RunResult r = run(sudoku, {});
     EXPECT_EQ(r.out, "Error\n");
