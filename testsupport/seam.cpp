@@ -2,6 +2,7 @@
 // seams are armed and a failure is due.
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,6 +47,8 @@ bool g_recording = true;
 std::vector<Record> g_log;
 std::size_t g_calls[kinds] = {};
 Failure g_failures[kinds] = {};
+std::string g_start_path;
+off_t g_start_position = 0;
 
 std::size_t index(Call call)
 {
@@ -84,6 +87,11 @@ int open_through(int (*real)(const char *, int, ...), const char *path, int flag
         return real(path, flags, mode);
     }
     const int result = due(Call::open) ? -1 : real(path, flags, mode);
+    if (result != -1 && !g_start_path.empty() && g_start_path == path &&
+        lseek(result, g_start_position, SEEK_SET) != g_start_position) {
+        std::perror(path);
+        std::abort();
+    }
     note(Call::open, result, 0, result, path);
     return result;
 }
@@ -138,6 +146,12 @@ void clear_log()
     }
 }
 
+void start_at(const std::string &path, std::int64_t position)
+{
+    g_start_path = path;
+    g_start_position = static_cast<off_t>(position);
+}
+
 void reset()
 {
     clear_log();
@@ -145,6 +159,7 @@ void reset()
         f = Failure{};
     }
     g_recording = true;
+    g_start_path.clear();
 }
 
 void armed(const std::function<void()> &fn)

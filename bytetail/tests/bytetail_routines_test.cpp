@@ -645,6 +645,28 @@ TEST(LuTail, RegularFileSystemCalls)
     EXPECT_EQ(seam::count(Call::malloc), 0U);
 }
 
+// A file of 4 GiB and more, past what 32 bits can count: the driver's open
+// and fstat and the count's own open are real, and the tail is right. The
+// seam starts each descriptor on the file 16 bytes before its end, as
+// reading the whole of it one byte at a time would take billions of reads;
+// the count then finds 16 bytes, and the tail skips 11 of them.
+TEST(LuTail, FilePast4GiB)
+{
+    TempDir tmp;
+    const std::int64_t size = (std::int64_t{1} << 32) + 16;
+    const std::string tail = "sixteen at 2^32\n";
+    const std::string big = tmp.sparse("big", size, "head", tail);
+    Args args({"bytetail", "-c", "5", big});
+    seam::start_at(big, size - 16);
+    EXPECT_EQ(capture([&] { lu_tail(args.argc(), args.argv()); }), "2^32\n");
+    const std::vector<std::string> expected =
+        std::vector<std::string>{"open", "fstat", "open"} + repeat({"read"}, 16) +
+        std::vector<std::string>{"eof", "close"} + repeat({"read"}, 11) +
+        repeat({"read", "write"}, 5) + std::vector<std::string>{"eof", "close"};
+    EXPECT_EQ(calls(), expected);
+    seam::reset();
+}
+
 TEST(LuTail, FailingCloseIsOneMoreLine)
 {
     Fixture f;
