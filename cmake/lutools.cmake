@@ -11,6 +11,12 @@ option(LU_SANITIZE "Build everything with AddressSanitizer and UndefinedBehavior
 # where off_t stays narrower.
 add_compile_definitions(_FILE_OFFSET_BITS=64)
 
+# A release build names no folder of the machine that made it: the same
+# commit built in another folder gives the same programs (and packages).
+# It carries no debug information; this keeps __FILE__ and the like free of
+# the path too.
+add_compile_options($<$<CONFIG:Release>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=>)
+
 set(LU_WARNINGS -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Werror)
 
 option(LU_FUZZ "Build the libFuzzer targets of fuzz/ (clang only); every library gets the fuzzer's coverage instrumentation" OFF)
