@@ -136,7 +136,7 @@ std::string TempDir::file(const std::string &name, const std::string &bytes) con
 std::string TempDir::sparse(const std::string &name, std::int64_t size, const std::string &head,
                             const std::string &tail) const
 {
-    const std::string p = file(name, head);
+    std::string p = file(name, head);
     const int fd = open(p.c_str(), O_WRONLY);
     const auto end = static_cast<off_t>(size);
     const auto tail_start = end - static_cast<off_t>(tail.size());
