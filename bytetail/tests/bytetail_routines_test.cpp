@@ -147,6 +147,16 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
+// The calls that lu_tail makes on a regular file of size bytes for a count
+// from 0 to size: its open and fstat, the count's open, reads and close,
+// the skip, the tail, and the close of the driver's descriptor.
+std::vector<std::string> regular_file_calls(std::int64_t size, std::int64_t count)
+{
+    return std::vector<std::string>{"open", "fstat", "open"} + repeat({"read"}, size) +
+           std::vector<std::string>{"eof", "close"} + repeat({"read"}, size - count) +
+           repeat({"read", "write"}, count) + std::vector<std::string>{"eof", "close"};
+}
+
 struct Fixture {
     TempDir tmp;
     std::string a = tmp.file("a", "hello\n");
@@ -634,11 +644,7 @@ TEST(LuTail, RegularFileSystemCalls)
     Fixture f;
     Args args({"bytetail", "-c", "3", f.a});
     EXPECT_EQ(capture([&] { lu_tail(args.argc(), args.argv()); }), "lo\n");
-    const std::vector<std::string> expected =
-        std::vector<std::string>{"open", "fstat", "open"} + repeat({"read"}, 6) +
-        std::vector<std::string>{"eof", "close"} + repeat({"read"}, 3) +
-        repeat({"read", "write"}, 3) + std::vector<std::string>{"eof", "close"};
-    EXPECT_EQ(calls(), expected);
+    EXPECT_EQ(calls(), regular_file_calls(6, 3));
     const int driver = seam::log().front().fd;
     EXPECT_EQ(seam::log()[1].fd, driver);
     EXPECT_EQ(seam::log().back().fd, driver);
@@ -659,11 +665,7 @@ TEST(LuTail, FilePast4GiB)
     Args args({"bytetail", "-c", "5", big});
     seam::start_at(big, size - 16);
     EXPECT_EQ(capture([&] { lu_tail(args.argc(), args.argv()); }), "2^32\n");
-    const std::vector<std::string> expected =
-        std::vector<std::string>{"open", "fstat", "open"} + repeat({"read"}, 16) +
-        std::vector<std::string>{"eof", "close"} + repeat({"read"}, 11) +
-        repeat({"read", "write"}, 5) + std::vector<std::string>{"eof", "close"};
-    EXPECT_EQ(calls(), expected);
+    EXPECT_EQ(calls(), regular_file_calls(16, 5));
     seam::reset();
 }
 
