@@ -2,6 +2,21 @@
 
 option(LU_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
+# 64-bit file offsets in every translation unit, the tests' included. A
+# 32-bit glibc target keeps off_t 32 bits wide without this, and its open and
+# fstat then refuse any file of 2 GiB or more (EOVERFLOW). Where off_t is
+# already 64 bits wide the sizes do not change, but glibc's headers still
+# rename open and fstat to open64 and fstat64, so the test seams wrap both
+# names (testsupport/CMakeLists.txt). common/lu.h stops the build of a target
+# where off_t stays narrower.
+add_compile_definitions(_FILE_OFFSET_BITS=64)
+
+# A release build names no folder of the machine that made it: the same
+# commit built in another folder gives the same programs (and packages).
+# It carries no debug information; this keeps __FILE__ and the like free of
+# the path too.
+add_compile_options($<$<CONFIG:Release>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=>)
+
 set(LU_WARNINGS -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Werror)
 
 option(LU_FUZZ "Build the libFuzzer targets of fuzz/ (clang only); every library gets the fuzzer's coverage instrumentation" OFF)

@@ -31,4 +31,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The .deb installs under /usr (the generator's default); the archive holds
 # bin and share at its top, ready to unpack under any prefix.
 
+# Both packages are made again from their contents, sorted, owned by root and
+# dated from the last commit, so that two builds of one commit are identical
+# byte for byte (cmake/reproducible_packages.cmake); ./dev all checks it.
+set(CPACK_LU_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/reproducible_packages.cmake)
+
 include(CPack)

@@ -5,6 +5,13 @@
 #define LU_H
 
 #include <cstdint>
+#include <sys/types.h>
+
+// bytedump and bytetail must open and read files of 2 GiB and more on every
+// target. The build asks for 64-bit file offsets (cmake/lutools.cmake); a
+// target on which that does not widen off_t fails here, at compile time,
+// rather than with EOVERFLOW in front of a user's large file.
+static_assert(sizeof(off_t) >= 8, "off_t must be 64 bits wide; build with -D_FILE_OFFSET_BITS=64");
 
 // Output.
 void lu_putchar(char c);

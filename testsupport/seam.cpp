@@ -2,20 +2,31 @@
 // seams are armed and a failure is due.
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support.h"
 
+// With 64-bit file offsets (the whole build has them), glibc's headers turn
+// every call of open and fstat into one of open64 and fstat64, on 64-bit
+// targets too; code built without them still calls open and fstat. Both
+// names are wrapped, each wrapper reaching its own real function, so the
+// seams see the product's calls whichever name its headers chose. The stat
+// buffer is passed through untouched, hence void *: behind fstat and fstat64
+// it has two layouts on a 32-bit target.
 extern "C" {
 ssize_t __real_write(int fd, const void *buf, size_t n);
 ssize_t __real_read(int fd, void *buf, size_t n);
 int __real_open(const char *path, int flags, ...);
 int __real_close(int fd);
 void *__real_malloc(size_t n);
-int __real_fstat(int fd, struct stat *st);
+int __real_fstat(int fd, void *st);
+#ifdef __GLIBC__
+int __real_open64(const char *path, int flags, ...);
+int __real_fstat64(int fd, void *st);
+#endif
 }
 
 namespace seam
@@ -36,6 +47,8 @@ bool g_recording = true;
 std::vector<Record> g_log;
 std::size_t g_calls[kinds] = {};
 Failure g_failures[kinds] = {};
+std::string g_start_path;
+off_t g_start_position = 0;
 
 std::size_t index(Call call)
 {
@@ -61,6 +74,37 @@ void note(Call call, int fd, std::size_t size, long result, const char *text = "
     if (g_recording) {
         g_log.push_back({call, fd, size, result, text});
     }
+}
+
+// The body of the open wrappers: the mode is there only with O_CREAT.
+int open_through(int (*real)(const char *, int, ...), const char *path, int flags, va_list args)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0) {
+        mode = static_cast<mode_t>(va_arg(args, unsigned));
+    }
+    if (!g_armed) {
+        return real(path, flags, mode);
+    }
+    const int result = due(Call::open) ? -1 : real(path, flags, mode);
+    if (result != -1 && !g_start_path.empty() && g_start_path == path &&
+        lseek(result, g_start_position, SEEK_SET) != g_start_position) {
+        std::perror(path);
+        std::abort();
+    }
+    note(Call::open, result, 0, result, path);
+    return result;
+}
+
+// The body of the fstat wrappers.
+int fstat_through(int (*real)(int, void *), int fd, void *st)
+{
+    if (!g_armed) {
+        return real(fd, st);
+    }
+    const int result = due(Call::fstat) ? -1 : real(fd, st);
+    note(Call::fstat, fd, 0, result);
+    return result;
 }
 
 } // namespace
@@ -102,6 +146,12 @@ void clear_log()
     }
 }
 
+void start_at(const std::string &path, std::int64_t position)
+{
+    g_start_path = path;
+    g_start_position = static_cast<off_t>(position);
+}
+
 void reset()
 {
     clear_log();
@@ -109,6 +159,7 @@ void reset()
         f = Failure{};
     }
     g_recording = true;
+    g_start_path.clear();
 }
 
 void armed(const std::function<void()> &fn)
@@ -146,18 +197,10 @@ ssize_t __wrap_read(int fd, void *buf, size_t n)
 
 int __wrap_open(const char *path, int flags, ...)
 {
-    mode_t mode = 0;
-    if ((flags & O_CREAT) != 0) {
-        va_list args;
-        va_start(args, flags);
-        mode = static_cast<mode_t>(va_arg(args, unsigned));
-        va_end(args);
-    }
-    if (!seam::g_armed) {
-        return __real_open(path, flags, mode);
-    }
-    const int result = seam::due(Call::open) ? -1 : __real_open(path, flags, mode);
-    seam::note(Call::open, result, 0, result, path);
+    va_list args;
+    va_start(args, flags);
+    const int result = seam::open_through(__real_open, path, flags, args);
+    va_end(args);
     return result;
 }
 
@@ -189,14 +232,25 @@ void *__wrap_malloc(size_t n)
     return result;
 }
 
-int __wrap_fstat(int fd, struct stat *st)
+int __wrap_fstat(int fd, void *st)
 {
-    if (!seam::g_armed) {
-        return __real_fstat(fd, st);
-    }
-    const int result = seam::due(Call::fstat) ? -1 : __real_fstat(fd, st);
-    seam::note(Call::fstat, fd, 0, result);
+    return seam::fstat_through(__real_fstat, fd, st);
+}
+
+#ifdef __GLIBC__
+int __wrap_open64(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const int result = seam::open_through(__real_open64, path, flags, args);
+    va_end(args);
     return result;
 }
+
+int __wrap_fstat64(int fd, void *st)
+{
+    return seam::fstat_through(__real_fstat64, fd, st);
+}
+#endif
 
 } // extern "C"

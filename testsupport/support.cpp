@@ -167,6 +167,22 @@ std::string TempDir::file(const std::string &name, const std::string &bytes) con
     return p;
 }
 
+std::string TempDir::sparse(const std::string &name, std::int64_t size, const std::string &head,
+                            const std::string &tail) const
+{
+    std::string p = file(name, head);
+    const int fd = open(p.c_str(), O_WRONLY);
+    const auto end = static_cast<off_t>(size);
+    const auto tail_start = end - static_cast<off_t>(tail.size());
+    if (fd == -1 || ftruncate(fd, end) != 0 || lseek(fd, tail_start, SEEK_SET) != tail_start) {
+        std::perror(p.c_str());
+        std::abort();
+    }
+    write_all(fd, tail);
+    close(fd);
+    return p;
+}
+
 RunResult run(const std::string &program, const std::vector<std::string> &argv,
               const RunOptions &options)
 {

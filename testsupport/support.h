@@ -14,6 +14,7 @@
 #define LU_TESTSUPPORT_H
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,7 +48,13 @@ void fail(Call call, std::size_t nth, int err, bool always = false);
 // a log could hold. reset() resumes recording.
 void record(bool on);
 
-// Forget the log and the failures.
+// Every descriptor that an armed open gets on this path stands at position
+// when the caller receives it, as if the file began there: a file too large
+// to read through in a test is so read from near its end, while its opening
+// stays real. reset() forgets it.
+void start_at(const std::string &path, std::int64_t position);
+
+// Forget the log, the failures and the start position.
 void reset();
 // Forget the log and the call counts; failures that are set stay.
 void clear_log();
@@ -72,6 +79,10 @@ struct TempDir {
 
     // Create (or replace) a file in the folder; returns its path.
     std::string file(const std::string &name, const std::string &bytes) const;
+    // The same for a sparse file of size bytes: head at its start, tail at
+    // its end and a hole between them, which takes no room on the disk.
+    std::string sparse(const std::string &name, std::int64_t size, const std::string &head,
+                       const std::string &tail) const;
     std::string path(const std::string &name) const;
     std::string dir;
 };

@@ -152,3 +152,19 @@ TEST(BytedumpProgram, EndsWithSigpipeWhenTheReaderGoesAway)
         }
     }
 }
+
+TEST(BytedumpProgram, FilePast4GiB)
+{
+    // bytedump -C big | head -n 1, on a file of 4 GiB and more: it opens and
+    // its first line comes out. The reader goes away after that line, as
+    // the whole listing would be 2^28 lines long.
+    TempDir tmp;
+    const std::string big =
+        tmp.sparse("big", (std::int64_t{1} << 32) + 40, "The first line.\n", "end");
+    const std::string first =
+        "00000000  54 68 65 20 66 69 72 73  74 20 6c 69 6e 65 2e 0a  |The first line..|\n";
+    const RunResult r = run(bytedump, {"bytedump", "-C", big},
+                            {.output_read_then_closed = first.size(), .timeout_seconds = 20});
+    EXPECT_EQ(r.out, first);
+    EXPECT_EQ(r.status, -SIGPIPE);
+}

@@ -230,6 +230,22 @@ TEST(LuHexdump, InjectedFailures)
     seam::reset();
 }
 
+// A file of 4 GiB and more, past what 32 bits can count, opens and lists.
+// The seam starts its descriptor at 2^32, where its last 40 bytes begin:
+// listing the whole of it would take 2^28 lines.
+TEST(LuHexdump, FilePast4GiB)
+{
+    TempDir tmp;
+    const std::int64_t size = (std::int64_t{1} << 32) + 40;
+    const std::string tail = "These forty bytes lie past 4 GiB: 2^32.\n";
+    const std::string big = tmp.sparse("big", size, "head", tail);
+    seam::start_at(big, size - 40);
+    const std::string out = dump({"bytedump", "-C", big});
+    seam::reset();
+    EXPECT_EQ(out, line(0x00, tail.substr(0, 16)) + line(0x10, tail.substr(16, 16)) +
+                       line(0x20, tail.substr(32)) + "00000030  \n");
+}
+
 TEST(LuHexdump, FailingWritesChangeNothingElse)
 {
     TempDir tmp;

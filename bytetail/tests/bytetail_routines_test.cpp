@@ -147,6 +147,16 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
+// The calls that lu_tail makes on a regular file of size bytes for a count
+// from 0 to size: its open and fstat, the count's open, reads and close,
+// the skip, the tail, and the close of the driver's descriptor.
+std::vector<std::string> regular_file_calls(std::int64_t size, std::int64_t count)
+{
+    return std::vector<std::string>{"open", "fstat", "open"} + repeat({"read"}, size) +
+           std::vector<std::string>{"eof", "close"} + repeat({"read"}, size - count) +
+           repeat({"read", "write"}, count) + std::vector<std::string>{"eof", "close"};
+}
+
 struct Fixture {
     TempDir tmp;
     std::string a = tmp.file("a", "hello\n");
@@ -634,15 +644,29 @@ TEST(LuTail, RegularFileSystemCalls)
     Fixture f;
     Args args({"bytetail", "-c", "3", f.a});
     EXPECT_EQ(capture([&] { lu_tail(args.argc(), args.argv()); }), "lo\n");
-    const std::vector<std::string> expected =
-        std::vector<std::string>{"open", "fstat", "open"} + repeat({"read"}, 6) +
-        std::vector<std::string>{"eof", "close"} + repeat({"read"}, 3) +
-        repeat({"read", "write"}, 3) + std::vector<std::string>{"eof", "close"};
-    EXPECT_EQ(calls(), expected);
+    EXPECT_EQ(calls(), regular_file_calls(6, 3));
     const int driver = seam::log().front().fd;
     EXPECT_EQ(seam::log()[1].fd, driver);
     EXPECT_EQ(seam::log().back().fd, driver);
     EXPECT_EQ(seam::count(Call::malloc), 0U);
+}
+
+// A file of 4 GiB and more, past what 32 bits can count: the driver's open
+// and fstat and the count's own open are real, and the tail is right. The
+// seam starts each descriptor on the file 16 bytes before its end, as
+// reading the whole of it one byte at a time would take billions of reads;
+// the count then finds 16 bytes, and the tail skips 11 of them.
+TEST(LuTail, FilePast4GiB)
+{
+    TempDir tmp;
+    const std::int64_t size = (std::int64_t{1} << 32) + 16;
+    const std::string tail = "sixteen at 2^32\n";
+    const std::string big = tmp.sparse("big", size, "head", tail);
+    Args args({"bytetail", "-c", "5", big});
+    seam::start_at(big, size - 16);
+    EXPECT_EQ(capture([&] { lu_tail(args.argc(), args.argv()); }), "2^32\n");
+    EXPECT_EQ(calls(), regular_file_calls(16, 5));
+    seam::reset();
 }
 
 TEST(LuTail, FailingCloseIsOneMoreLine)
