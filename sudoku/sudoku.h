@@ -41,9 +41,10 @@ std::int32_t can_complete(const std::int32_t *const *tab, std::int32_t row, std:
 // The same check set up once for a cell and then asked value by value: the
 // grid with the cell open, its candidate sets narrowed by the singles. Kept
 // on the caller's stack while it tries the cell's candidates, so that one
-// set-up serves them all. Between questions the check keeps, in its own
-// file, the last complete grid it found, answering from it where it can,
-// and what its search learned: the answers are the same, only cheaper.
+// set-up serves them all. Between questions the check keeps the last
+// complete grid it found, answering from it where it can, and what its
+// search learned (sudoku/check/check.h, Kept): the answers are the same,
+// only cheaper.
 struct CheckFrame {
     bool fixed[81];           // filled in the grid
     std::uint32_t full_units; // bit u: unit u must hold every digit once
