@@ -190,6 +190,10 @@ inline std::uint16_t fails(std::int32_t x)
 bool search(Learner &s, const Frame &f, std::int32_t at);
 // Forgets every learned clause.
 void forget_learned(Learner &s);
+// Whether the store lacks room for one more learned clause: all its clauses
+// taken, or not enough literal space left for the longest clause there can
+// be. The search then drops the older half.
+bool store_full(const Learner &s);
 
 // The last complete grid the search found: each cell's digit, as a
 // candidate set of one.

@@ -477,7 +477,7 @@ bool search(Learner &s, const Frame &f, std::int32_t at)
             if (s.levels <= 1) {
                 return false; // the assumptions alone are a dead end
             }
-            if (s.clauses == max_clauses || s.literals + choices + 1 > max_literals) {
+            if (store_full(s)) {
                 drop_older(s); // and this conflict with it: the runs start again
                 continue;
             }
@@ -523,6 +523,11 @@ bool search(Learner &s, const Frame &f, std::int32_t at)
         s.level_start[++s.levels] = s.trail_size;
         assign(s, holds(x), by_decision);
     }
+}
+
+bool store_full(const Learner &s)
+{
+    return s.clauses == max_clauses || s.literals + choices + 1 > max_literals;
 }
 
 // Forgets every learned clause.
