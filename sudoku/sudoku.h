@@ -32,9 +32,10 @@ std::int32_t this_is_the_end(std::int32_t **tab, std::int32_t **sol, std::int32_
 // filled, can become a complete grid that the search would reach, else 0.
 // Such a grid has every cell that is empty now, and (row, col), differing
 // from all its peers; cells that are filled now are not weighed against each
-// other, just as the search never weighs them. The cell (row, col) itself is
-// not read, whatever it holds. Exact, allocation-free, and fast enough to be
-// asked before every candidate that the search enters.
+// other, just as the search never weighs them, so a grid whose filled cells
+// repeat a digit gets its exact answer too, though the program never asks
+// about one. The cell (row, col) itself is not read, whatever it holds. Exact, allocation-free, and
+// fast enough to be asked before every candidate that the search enters.
 std::int32_t can_complete(const std::int32_t *const *tab, std::int32_t row, std::int32_t col,
                           std::int32_t value);
 

@@ -160,7 +160,7 @@ TEST(CheckRules, NakedSinglesTakeTheDigitFromPeers)
         EXPECT_EQ(sets(&h.b.cand[1], 1), sets(&c.after1, 1)) << c.name;
         if (c.ok) {
             // Every other peer lost the 5 too; a cell off the peers did not.
-            EXPECT_EQ(h.b.cand[9 * 8], all & ~d5) << c.name;
+            EXPECT_EQ(h.b.cand[72], all & ~d5) << c.name; // (8, 0)
             EXPECT_EQ(h.b.cand[80], all) << c.name;
         }
     }

@@ -74,7 +74,8 @@ std::string moved(const std::string &text, std::int32_t from, std::int32_t to)
     for (std::int32_t cell = 0; cell < 81; ++cell) {
         const std::int32_t r = line_to(cell / 9, from / 9, to / 9);
         const std::int32_t c = line_to(cell % 9, from % 9, to % 9);
-        out[static_cast<std::size_t>(r * 9 + c)] = text[static_cast<std::size_t>(cell)];
+        const std::int32_t there = r * 9 + c;
+        out[static_cast<std::size_t>(there)] = text[static_cast<std::size_t>(cell)];
     }
     return out;
 }
