@@ -1,7 +1,8 @@
 // What the parts of the completability check share: the board's geometry,
 // the candidate sets the rules narrow, the learning search's store, and the
-// one place where the check keeps what it knows between questions. Nothing
-// here is for the program or the tests' black-box use: they call sudoku.h.
+// one place where the check keeps what it knows between questions. The
+// program calls the check through sudoku.h alone; only the tests of single
+// rules and of the store reach in here.
 //
 // geometry.cpp  units, peers, where boxes meet lines, each cell's places
 // rules.cpp     naked and hidden singles, locked candidates, settling a board
