@@ -32,18 +32,20 @@ std::int32_t this_is_the_end(std::int32_t **tab, std::int32_t **sol, std::int32_
 // filled, can become a complete grid that the search would reach, else 0.
 // Such a grid has every cell that is empty now, and (row, col), differing
 // from all its peers; cells that are filled now are not weighed against each
-// other, just as the search never weighs them. The cell (row, col) itself is
-// not read, whatever it holds. Exact, allocation-free, and fast enough to be
-// asked before every candidate that the search enters.
+// other, just as the search never weighs them, so a grid whose filled cells
+// repeat a digit gets its exact answer too, though the program never asks
+// about one. The cell (row, col) itself is not read, whatever it holds. Exact, allocation-free, and
+// fast enough to be asked before every candidate that the search enters.
 std::int32_t can_complete(const std::int32_t *const *tab, std::int32_t row, std::int32_t col,
                           std::int32_t value);
 
 // The same check set up once for a cell and then asked value by value: the
 // grid with the cell open, its candidate sets narrowed by the singles. Kept
 // on the caller's stack while it tries the cell's candidates, so that one
-// set-up serves them all. Between questions the check keeps, in its own
-// file, the last complete grid it found, answering from it where it can,
-// and what its search learned: the answers are the same, only cheaper.
+// set-up serves them all. Between questions the check keeps the last
+// complete grid it found, answering from it where it can, and what its
+// search learned (sudoku/check/check.h, Kept): the answers are the same,
+// only cheaper.
 struct CheckFrame {
     bool fixed[81];           // filled in the grid
     std::uint32_t full_units; // bit u: unit u must hold every digit once

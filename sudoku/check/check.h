@@ -1,0 +1,230 @@
+// What the parts of the completability check share: the board's geometry,
+// the candidate sets the rules narrow, the learning search's store, and the
+// one place where the check keeps what it knows between questions. The
+// program calls the check through sudoku.h alone; only the tests of single
+// rules and of the store reach in here.
+//
+// geometry.cpp  units, peers, where boxes meet lines, each cell's places
+// rules.cpp     naked and hidden singles, locked candidates, settling a board
+// matching.cpp  the matching of each unit's cells to its digits
+// learning.cpp  the search that learns clauses from its dead ends
+// kept.cpp      what is kept between questions, and forgetting it
+// entry.cpp     the set-up of a board from a grid, and the entry points
+#ifndef SUDOKU_CHECK_CHECK_H
+#define SUDOKU_CHECK_CHECK_H
+
+#include <cstdint>
+
+#include "sudoku.h"
+
+namespace sudoku_check
+{
+
+// A candidate set, one bit per digit: bit d - 1 for digit d.
+using Set = std::uint16_t;
+
+constexpr Set all_digits = 0x1FF;
+constexpr std::int32_t cells = 81;
+constexpr std::int32_t unit_count = 27;
+constexpr std::int32_t meet_count = 54; // each box with each row or column through it
+
+// Where a box meets a row or a column: the three cells they share, the six
+// other cells of the line and the six other cells of the box.
+struct Meet {
+    std::uint8_t line;
+    std::uint8_t box;
+    std::uint8_t shared[3];
+    std::uint8_t line_rest[6];
+    std::uint8_t box_rest[6];
+};
+
+struct Geometry {
+    std::uint8_t unit[unit_count][9]; // rows 0-8, columns 9-17, boxes 18-26
+    std::uint8_t peers[cells][20];
+    Meet meet[meet_count];
+    std::uint32_t units_of[cells]; // bit u for each unit the cell lies in
+};
+
+// Both built at compile time (geometry.cpp).
+extern const Geometry geo;
+
+// Each cell's units and its place in each, in the order row, column, box.
+struct Places {
+    std::uint8_t unit[cells][3];
+    std::uint8_t at[cells][3];
+};
+extern const Places where;
+
+constexpr std::uint32_t every_unit = (1U << unit_count) - 1U;
+
+// What stays the same for the whole check (CheckFrame: fixed cells, units
+// that must hold every digit once), and the candidate sets of one node of
+// the check's search (CheckBoard: a fixed cell holds the bit of its digit).
+using Frame = CheckFrame;
+using Board = CheckBoard;
+
+inline bool single(Set s)
+{
+    return (s & (s - 1U)) == 0;
+}
+
+inline bool full(const Frame &f, std::int32_t unit)
+{
+    return (f.full_units >> unit & 1U) != 0;
+}
+
+// The open cells that have come down to one digit and not yet taken it from
+// their peers; each cell comes down to one digit once, so 81 places are
+// enough.
+struct Pending {
+    std::uint8_t cell[cells];
+    std::int32_t n;
+};
+
+// The rules that look at whole units: which units each has still to see.
+enum Rule : std::uint8_t { hidden_rule, lock_rule, match_rule };
+
+inline void mark(Board &b, std::uint8_t cell)
+{
+    const std::uint32_t units = geo.units_of[cell];
+    for (std::uint32_t &n : b.news) {
+        n |= units;
+    }
+}
+
+// The rules (rules.cpp, matching.cpp). Each returns false when the board
+// is found dead; cells that come down to one digit are put in `p`.
+bool drop(Board &b, const Frame &f, std::uint8_t cell, Set digits, Pending &p);
+bool take_singles(Board &b, const Frame &f, Pending &p);
+bool place_hidden(Board &b, const Frame &f, Pending &p);
+bool lock_lines(Board &b, const Frame &f, Pending &p, bool &changed);
+bool match(Set *adj);
+bool match_all(Board &b, const Frame &f, Pending &p, bool &changed);
+
+// How far the rules go: the singles alone, or all of them.
+enum class Rules : std::uint8_t { singles, all };
+
+// Applies the rules until nothing changes: the singles first and then, with
+// all the rules, the locked candidates and the matching once no single is
+// left and some cell is still open.
+bool settle(Board &b, const Frame &f, Pending &p, Rules rules);
+
+// The learning search's store (learning.cpp describes the search).
+constexpr std::int32_t choices = 729;
+constexpr std::int32_t constraints = cells + unit_count * 9; // cells, then (unit, digit)
+// The store's size; the tests build the check with a small one too, so
+// that it fills and drops clauses all the time.
+#ifndef SUDOKU_CHECK_CLAUSES
+#define SUDOKU_CHECK_CLAUSES 8192
+#endif
+#ifndef SUDOKU_CHECK_LITERALS
+#define SUDOKU_CHECK_LITERALS 131072
+#endif
+constexpr std::int32_t max_clauses = SUDOKU_CHECK_CLAUSES;
+constexpr std::uint32_t max_literals = SUDOKU_CHECK_LITERALS;
+static_assert(max_literals > 2 * choices, "room for a clause of every choice, and more");
+
+// Why a choice has its value: by_decision for a decision or an assumption;
+// 0 to 728, the choice that holds and excludes it (it fails);
+// first_constraint + k, constraint k, whose last open choice it was (it
+// holds); first_clause + j, learned clause j, whose first literal it made
+// true.
+constexpr std::int32_t by_decision = -1;
+constexpr std::int32_t first_constraint = choices;
+constexpr std::int32_t first_clause = choices + constraints;
+
+struct Clause {
+    std::uint32_t start; // where its literals begin; the two watched come first
+    std::uint32_t size;
+    std::int32_t next[2]; // the next clause, plus one, watching literal 0 and 1
+};
+
+struct Learner {
+    std::int8_t value[choices]; // 1 holds, -1 fails, 0 open
+    std::uint8_t level[choices];
+    std::int32_t reason[choices];
+    std::uint16_t trail[choices]; // the choices with a value, in order
+    std::int32_t trail_size;
+    std::int32_t propagated;             // trail entries whose consequences are drawn
+    std::int32_t level_start[cells + 3]; // the trail's size as each level began
+    std::int32_t levels;
+    // The choices of each constraint that do not fail: the digits of each
+    // cell, and the places of each digit in each unit (bit k for
+    // geo.unit[u][k]).
+    Set digits[cells];
+    Set places[unit_count][9];
+    double activity[choices];
+    double bump;
+    bool seen[choices];
+    Clause clause[max_clauses];
+    std::int32_t clauses;
+    std::uint16_t literal[max_literals];
+    std::uint32_t literals;
+    std::int32_t watch[2 * choices]; // the first clause, plus one, watching each literal
+    // The clause found false: the literals of a constraint or of two
+    // choices that cannot both hold, or of a learned clause.
+    std::uint16_t conflict_buffer[9];
+    const std::uint16_t *conflict;
+    std::uint32_t conflict_size;
+    std::uint64_t conflicts;
+    std::uint16_t assumed[choices]; // the question
+    std::int32_t assumptions;
+    // The work done, for whoever counts it: choices assigned, clauses
+    // visited, literals resolved, and eight for each scan for a decision.
+    std::uint32_t steps;
+    bool ready; // the constraints' sets filled
+};
+
+// Literal 2x says that choice x holds, 2x + 1 that it fails.
+inline std::uint16_t holds(std::int32_t x)
+{
+    return static_cast<std::uint16_t>(2 * x);
+}
+
+inline std::uint16_t fails(std::int32_t x)
+{
+    return static_cast<std::uint16_t>(2 * x + 1);
+}
+
+// Whether the assumptions of the question at cell `at` can all hold in a
+// complete grid; when they can, the grid is left in the values.
+bool search(Learner &s, const Frame &f, std::int32_t at);
+// Forgets every learned clause.
+void forget_learned(Learner &s);
+// Whether the store lacks room for one more learned clause: all its clauses
+// taken, or not enough literal space left for the longest clause there can
+// be. The search then drops the older half.
+bool store_full(const Learner &s);
+
+// The last complete grid the search found: each cell's digit, as a
+// candidate set of one.
+struct Completion {
+    Set cell[cells];
+    bool known;
+};
+
+// What the check keeps from one question to the next, and why. The program's
+// search asks about the same grid again and again as it fills it in, so the
+// last complete grid found answers most of its questions with no search: a
+// grid whose fixed cells all agree with it, with the asked value where it
+// has that value, completes as it does. And the learned clauses follow from
+// the sudoku rule alone, whatever the grid, so a dead end met in one
+// question is not walked again in the next. Neither ever changes an answer,
+// only the cost; forget_completion (kept.cpp) clears both. The
+// solve_sudoku signature gives no other way to carry them from one cell to
+// the next, so they live here, in zero-initialised data.
+struct Kept {
+    Completion last_found; // only a grid without repeated fixed digits
+    Learner learner;
+};
+extern Kept g_kept;
+
+// Whether the kept grid answers the value `bit` at `at` on this board.
+bool agrees(const Frame &f, const Board &b, std::int32_t at, Set bit);
+// Keeps the grid the search has just found, when it is a sudoku solution in
+// its own right.
+void keep_found(const Frame &f, const Learner &s);
+
+} // namespace sudoku_check
+
+#endif

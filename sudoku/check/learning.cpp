@@ -1,0 +1,544 @@
+// The search that learns, on what the rules leave. It works on choices:
+// choice x = cell * 9 + digit - 1 says that the digit stands in the cell,
+// and holds, fails or is open; literal 2x says that x holds, 2x + 1 that it
+// fails. The sudoku rule is a set of constraints of nine choices each, of
+// which exactly one holds: a cell holds one digit, and a unit that must hold
+// every digit holds each once; besides, two peers never hold the same digit
+// (unless both are fixed). A choice that holds makes the other choices of
+// its constraints, and the same digit in its peers, fail; a constraint left
+// with one open choice makes it hold; one left with none is a conflict, a
+// dead end.
+//
+// At a conflict the search works out which earlier choices together caused
+// it, resolving back to the first choice of the latest level through which
+// all of it passed, and keeps that as a learned clause ("not all of these at
+// once"). It then jumps back to the earliest level at which the clause
+// leaves a single literal open, and there the clause makes it true. It
+// branches on the open choice most involved in recent conflicts, and
+// restarts now and then, keeping what it learned, so that an unlucky early
+// choice costs little.
+//
+// A question enters as assumptions, all taken at level 1: the board that
+// the rules settled, a cell down to one digit as that digit and not the
+// other eight, an open cell as the digits it has lost. The clauses follow
+// from the sudoku rule alone, whatever the grid, so the search keeps them,
+// and the choices' activity, from one question to the next: the program's
+// questions about one grid are much alike, and a dead end met once is met
+// again. A grid with a repeated fixed digit weakens the rule, and clauses
+// learned under the full rule would not hold for it, so such a question
+// starts the store afresh (what it learns holds under the full rule too).
+// Everything lives in fixed arrays; when the store is full, its older half
+// is dropped.
+//
+// What it promises: an answer exact for the assumptions under the sudoku
+// rule of the frame (every unit that must hold every digit once does, and
+// peers differ unless both are fixed), and a complete grid left in the
+// values when the answer is yes. The learned clauses and the choices'
+// activity live in the kept state (check.h) and change only the cost.
+#include <bit>
+#include <utility>
+
+#include "check/check.h"
+
+namespace sudoku_check
+{
+namespace
+{
+
+std::int32_t value_of(const Learner &s, std::uint16_t lit)
+{
+    const std::int32_t v = s.value[lit >> 1];
+    return (lit & 1U) != 0 ? -v : v;
+}
+
+// A choice that fails leaves its constraints' sets; one that is reopened
+// comes back.
+void toggle(Learner &s, std::int32_t x)
+{
+    const std::int32_t cell = x / 9;
+    const std::int32_t d = x % 9;
+    s.digits[cell] = static_cast<Set>(s.digits[cell] ^ 1U << d);
+    for (std::int32_t k = 0; k < 3; ++k) {
+        Set &p = s.places[where.unit[cell][k]][d];
+        p = static_cast<Set>(p ^ 1U << where.at[cell][k]);
+    }
+}
+
+void assign(Learner &s, std::uint16_t lit, std::int32_t reason)
+{
+    const std::int32_t x = lit >> 1;
+    s.value[x] = (lit & 1U) != 0 ? -1 : 1;
+    s.level[x] = static_cast<std::uint8_t>(s.levels);
+    s.reason[x] = reason;
+    s.trail[s.trail_size++] = static_cast<std::uint16_t>(x);
+    ++s.steps;
+    if (s.value[x] < 0) {
+        toggle(s, x);
+    }
+}
+
+// Reopens every choice above `level`; -1 reopens them all.
+void cancel_until(Learner &s, std::int32_t level)
+{
+    if (s.levels <= level) {
+        return;
+    }
+    const std::int32_t keep = level < 0 ? 0 : s.level_start[level + 1];
+    for (std::int32_t t = s.trail_size; t-- > keep;) {
+        const std::int32_t x = s.trail[t];
+        if (s.value[x] < 0) {
+            toggle(s, x);
+        }
+        s.value[x] = 0;
+    }
+    s.trail_size = keep;
+    s.propagated = keep;
+    s.levels = level < 0 ? 0 : level;
+}
+
+// Choice i of constraint k: digit i + 1 of cell k, or the digit of (unit,
+// digit) constraint k in the unit's cell i.
+std::int32_t member(std::int32_t k, std::int32_t i)
+{
+    return k < cells ? k * 9 + i : geo.unit[(k - cells) / 9][i] * 9 + (k - cells) % 9;
+}
+
+void constraint_conflict(Learner &s, std::int32_t k)
+{
+    for (std::int32_t i = 0; i < 9; ++i) {
+        s.conflict_buffer[i] = holds(member(k, i));
+    }
+    s.conflict = s.conflict_buffer;
+    s.conflict_size = 9;
+}
+
+// Choice y fails because x holds; a conflict when y holds too.
+bool exclude(Learner &s, std::int32_t x, std::int32_t y)
+{
+    if (s.value[y] > 0) {
+        s.conflict_buffer[0] = fails(x);
+        s.conflict_buffer[1] = fails(y);
+        s.conflict = s.conflict_buffer;
+        s.conflict_size = 2;
+        return false;
+    }
+    if (s.value[y] == 0) {
+        assign(s, fails(y), x);
+    }
+    return true;
+}
+
+// Constraint k, whose choices that do not fail are `left`, one of them
+// `member`: none is a conflict; when it is the only one, it holds.
+bool count_down(Learner &s, std::int32_t k, Set left, std::int32_t member)
+{
+    if (left == 0) {
+        constraint_conflict(s, k);
+        return false;
+    }
+    if (single(left) && s.value[member] == 0) {
+        assign(s, holds(member), first_constraint + k);
+    }
+    return true;
+}
+
+// The consequences of choice x's value through the sudoku rule.
+bool propagate_rule(Learner &s, const Frame &f, std::int32_t x)
+{
+    const std::int32_t cell = x / 9;
+    const std::int32_t d = x % 9;
+    if (s.value[x] > 0) {
+        for (std::int32_t e = 0; e < 9; ++e) {
+            if (e != d && !exclude(s, x, cell * 9 + e)) {
+                return false;
+            }
+        }
+        for (const std::uint8_t peer : geo.peers[cell]) {
+            if (!(f.fixed[cell] && f.fixed[peer]) && !exclude(s, x, peer * 9 + d)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    const Set left = s.digits[cell];
+    if (!count_down(s, cell, left, cell * 9 + std::countr_zero(left) % 9)) {
+        return false;
+    }
+    for (std::int32_t k = 0; k < 3; ++k) {
+        const std::int32_t u = where.unit[cell][k];
+        const Set p = s.places[u][d];
+        if (full(f, u) &&
+            !count_down(s, cells + u * 9 + d, p, geo.unit[u][std::countr_zero(p) % 9] * 9 + d)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The learned clauses watching a literal that has just become false: each
+// finds another literal to watch that is not false, or else makes its other
+// watched literal true, or is a conflict.
+bool propagate_clauses(Learner &s, std::uint16_t gone)
+{
+    std::int32_t *link = &s.watch[gone];
+    while (*link != 0) {
+        const std::int32_t j = *link - 1;
+        Clause &c = s.clause[j];
+        std::uint16_t *lit = &s.literal[c.start];
+        ++s.steps;
+        if (lit[0] == gone) {
+            std::swap(lit[0], lit[1]);
+            std::swap(c.next[0], c.next[1]);
+        }
+        if (value_of(s, lit[0]) > 0) {
+            link = &c.next[1];
+            continue;
+        }
+        std::uint32_t k = 2;
+        while (k < c.size && value_of(s, lit[k]) < 0) {
+            ++k;
+        }
+        if (k < c.size) {
+            std::swap(lit[1], lit[k]);
+            *link = c.next[1];
+            c.next[1] = s.watch[lit[1]];
+            s.watch[lit[1]] = j + 1;
+            continue;
+        }
+        if (value_of(s, lit[0]) < 0) {
+            s.conflict = lit;
+            s.conflict_size = c.size;
+            return false;
+        }
+        assign(s, lit[0], first_clause + j);
+        link = &c.next[1];
+    }
+    return true;
+}
+
+bool propagate(Learner &s, const Frame &f)
+{
+    while (s.propagated < s.trail_size) {
+        const std::int32_t x = s.trail[s.propagated++];
+        if (!propagate_rule(s, f, x) ||
+            !propagate_clauses(s, s.value[x] > 0 ? fails(x) : holds(x))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void link_clause(Learner &s, std::int32_t j)
+{
+    Clause &c = s.clause[j];
+    for (std::uint32_t w = 0; w < 2; ++w) {
+        const std::uint16_t lit = s.literal[c.start + w];
+        c.next[w] = s.watch[lit];
+        s.watch[lit] = j + 1;
+    }
+}
+
+// Drops the older half of the learned clauses. A value may rest on any of
+// them, so every choice is reopened first.
+void drop_older(Learner &s)
+{
+    cancel_until(s, -1);
+    for (std::int32_t &w : s.watch) {
+        w = 0;
+    }
+    const std::int32_t from = s.clauses / 2;
+    const std::uint32_t shift = s.clause[from].start;
+    for (std::int32_t j = from; j < s.clauses; ++j) {
+        Clause c = s.clause[j];
+        for (std::uint32_t k = 0; k < c.size; ++k) {
+            s.literal[c.start - shift + k] = s.literal[c.start + k];
+        }
+        c.start -= shift;
+        s.clause[j - from] = c;
+        link_clause(s, j - from);
+    }
+    s.clauses -= from;
+    s.literals -= shift;
+}
+
+void bump(Learner &s, std::int32_t x)
+{
+    s.activity[x] += s.bump;
+    if (s.activity[x] > 1e100) {
+        for (double &a : s.activity) {
+            a *= 1e-100;
+        }
+        s.bump *= 1e-100;
+    }
+}
+
+// The literals of the clause that gave choice x its value, x's own left out,
+// all false: written to `out`, or found in the store.
+const std::uint16_t *reason_of(const Learner &s, std::int32_t x, std::uint16_t *out,
+                               std::uint32_t &size)
+{
+    const std::int32_t r = s.reason[x];
+    if (r < first_constraint) {
+        out[0] = fails(r);
+        size = 1;
+        return out;
+    }
+    if (r >= first_clause) {
+        const Clause &c = s.clause[r - first_clause];
+        size = c.size - 1;
+        return &s.literal[c.start + 1];
+    }
+    const std::int32_t k = r - first_constraint;
+    size = 0;
+    for (std::int32_t i = 0; i < 9; ++i) {
+        const std::int32_t y = member(k, i);
+        if (y != x) {
+            out[size++] = holds(y);
+        }
+    }
+    return out;
+}
+
+// A literal of a learned clause adds nothing when the clause already holds
+// every literal of its reason.
+bool redundant(const Learner &s, std::int32_t y)
+{
+    if (s.reason[y] == by_decision) {
+        return false;
+    }
+    std::uint16_t buffer[9];
+    std::uint32_t n = 0;
+    const std::uint16_t *from = reason_of(s, y, buffer, n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::int32_t z = from[i] >> 1;
+        if (!s.seen[z] && s.level[z] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Learns from the conflict: resolves it with the reasons of this level's
+// choices, newest first, until one choice of this level is left; drops the
+// literals that the others imply; jumps back to the latest other level in
+// the clause, where the choice left takes the other value.
+void learn(Learner &s)
+{
+    std::uint16_t clause[choices + 1];
+    std::uint32_t size = 1;
+    std::uint16_t buffer[9];
+    const std::uint16_t *from = s.conflict;
+    std::uint32_t n = s.conflict_size;
+    std::int32_t open = 0;
+    std::int32_t at = s.trail_size;
+    std::int32_t x = -1;
+    for (;;) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::int32_t y = from[i] >> 1;
+            if (s.seen[y] || s.level[y] == 0) {
+                continue;
+            }
+            s.seen[y] = true;
+            bump(s, y);
+            if (s.level[y] == s.levels) {
+                ++open;
+            } else {
+                clause[size++] = from[i];
+            }
+        }
+        do {
+            x = s.trail[--at];
+        } while (!s.seen[x]);
+        s.seen[x] = false;
+        if (--open == 0) {
+            break;
+        }
+        from = reason_of(s, x, buffer, n);
+        s.steps += n;
+    }
+    clause[0] = s.value[x] > 0 ? fails(x) : holds(x);
+    std::uint16_t learnt[choices + 1];
+    learnt[0] = clause[0];
+    std::uint32_t kept = 1;
+    for (std::uint32_t k = 1; k < size; ++k) {
+        if (!redundant(s, clause[k] >> 1)) {
+            learnt[kept++] = clause[k];
+        }
+    }
+    for (std::uint32_t k = 1; k < size; ++k) {
+        s.seen[clause[k] >> 1] = false;
+    }
+    std::int32_t back = 0;
+    for (std::uint32_t k = 1; k < kept; ++k) {
+        const std::int32_t level = s.level[learnt[k] >> 1];
+        if (level > back) {
+            back = level;
+            std::swap(learnt[1], learnt[k]);
+        }
+    }
+    s.bump /= 0.95;
+    cancel_until(s, back);
+    if (kept == 1) {
+        assign(s, learnt[0], by_decision);
+        return;
+    }
+    const std::int32_t j = s.clauses++;
+    s.clause[j] = Clause{s.literals, kept, {0, 0}};
+    for (std::uint32_t k = 0; k < kept; ++k) {
+        s.literal[s.literals++] = learnt[k];
+    }
+    link_clause(s, j);
+    assign(s, learnt[0], first_clause + j);
+}
+
+// The Luby sequence, 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...: most runs between
+// restarts are short, and now and then one is long enough to end whatever
+// an unlucky start needs.
+std::uint64_t luby(std::uint64_t i)
+{
+    for (;;) {
+        std::uint64_t size = 1;
+        std::uint32_t power = 0;
+        while (size < i + 1) {
+            size = 2 * size + 1;
+            ++power;
+        }
+        if (size == i + 1) {
+            return std::uint64_t{1} << power;
+        }
+        i -= size / 2;
+    }
+}
+
+// A question's first run takes the open cells of the asked cell's row and
+// the next row in reading order, digits ascending, as the program's search
+// will, and ends at its fourth conflict. When it ends in a complete grid,
+// that grid is the least one over those rows, the one the program's search
+// is heading for, and the questions of the cells that follow are answered
+// from it (see Kept in check.h). Later runs take the open choice with the
+// most activity, and last 32 conflicts times the next term of the sequence.
+constexpr std::uint64_t reading_conflicts = 4;
+constexpr std::int32_t window_rows = 1;
+constexpr std::uint64_t restart_unit = 32;
+
+// The open choice to take next: the first in reading order before
+// `reading`, and after it the one with the most activity, the first in
+// reading order among equals; -1 when none is open. Once the consequences
+// are drawn, a cell with one digit left holds it, and a cell with more has
+// all of them open.
+std::int32_t next_choice(const Learner &s, std::int32_t reading)
+{
+    std::int32_t best = -1;
+    for (std::int32_t cell = 0; cell < cells; ++cell) {
+        const Set left = s.digits[cell];
+        if (single(left)) {
+            continue;
+        }
+        if (cell < reading) {
+            return cell * 9 + std::countr_zero(left);
+        }
+        for (Set rest = left; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+            const std::int32_t x = cell * 9 + std::countr_zero(rest);
+            if (best < 0 || s.activity[x] > s.activity[best]) {
+                best = x;
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+// Whether the assumptions can all hold in a complete grid; when they can, the
+// grid is left in the values. The first run reads in order up to the end of
+// the row after that of the asked cell `at`.
+bool search(Learner &s, const Frame &f, std::int32_t at)
+{
+    const std::int32_t window = (at / 9 + 1 + window_rows) * 9;
+    const std::int32_t window_end = window < cells ? window : cells;
+    if (!s.ready) {
+        s.ready = true;
+        s.bump = 1;
+        for (Set &d : s.digits) {
+            d = all_digits;
+        }
+        for (Set(&unit)[9] : s.places) {
+            for (Set &p : unit) {
+                p = all_digits;
+            }
+        }
+    }
+    cancel_until(s, -1);
+    std::uint64_t run = 0;
+    std::uint64_t restart_at = s.conflicts + reading_conflicts;
+    for (;;) {
+        if (!propagate(s, f)) {
+            ++s.conflicts;
+            if (s.levels <= 1) {
+                return false; // the assumptions alone are a dead end
+            }
+            if (store_full(s)) {
+                drop_older(s); // and this conflict with it: the runs start again
+                continue;
+            }
+            learn(s);
+            continue;
+        }
+        if (s.conflicts >= restart_at) {
+            restart_at = s.conflicts + restart_unit * luby(++run);
+            cancel_until(s, 1);
+        }
+        if (s.levels == 0) {
+            // The assumptions are a settled board, on which the rule finds
+            // nothing new: only the learned clauses are asked about them,
+            // unless some fact of level 0 might add to what the board says.
+            const bool settled = s.trail_size == 0;
+            s.level_start[++s.levels] = s.trail_size;
+            for (std::int32_t i = 0; i < s.assumptions; ++i) {
+                const std::uint16_t lit = s.assumed[i];
+                if (value_of(s, lit) < 0) {
+                    return false;
+                }
+                if (value_of(s, lit) == 0) {
+                    assign(s, lit, by_decision);
+                }
+            }
+            if (settled) {
+                const std::int32_t end = s.trail_size;
+                for (std::int32_t t = 0; t < end; ++t) {
+                    const std::int32_t x = s.trail[t];
+                    if (!propagate_clauses(s, s.value[x] > 0 ? fails(x) : holds(x))) {
+                        return false;
+                    }
+                }
+                s.propagated = end;
+            }
+            continue;
+        }
+        const std::int32_t x = next_choice(s, run == 0 ? window_end : 0);
+        s.steps += 8; // the scan for it
+        if (x < 0) {
+            return true;
+        }
+        s.level_start[++s.levels] = s.trail_size;
+        assign(s, holds(x), by_decision);
+    }
+}
+
+bool store_full(const Learner &s)
+{
+    return s.clauses == max_clauses || s.literals + choices + 1 > max_literals;
+}
+
+// Forgets every learned clause.
+void forget_learned(Learner &s)
+{
+    cancel_until(s, -1);
+    for (std::int32_t &w : s.watch) {
+        w = 0;
+    }
+    s.clauses = 0;
+    s.literals = 0;
+}
+
+} // namespace sudoku_check

@@ -1,0 +1,315 @@
+// The rules of the completability check, each on its own, on hand-made
+// boards: every cell open with every digit unless a case says otherwise,
+// every unit bound to hold each digit once, and only the units a case names
+// marked as changed. The comparisons with the exact reference (check_test)
+// see the rules only through the whole check, where another rule or the
+// search may hide a fault of one of them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check/check.h"
+
+using namespace sudoku_check;
+
+namespace
+{
+
+constexpr Set d1 = 1U << 0;
+constexpr Set d2 = 1U << 1;
+constexpr Set d3 = 1U << 2;
+constexpr Set d4 = 1U << 3;
+constexpr Set d5 = 1U << 4;
+constexpr Set d6 = 1U << 5;
+constexpr Set d7 = 1U << 6;
+constexpr Set d8 = 1U << 7;
+constexpr Set d9 = 1U << 8;
+constexpr Set all = all_digits;
+
+constexpr std::uint32_t row0 = 1U << 0;
+constexpr std::uint32_t box0 = 1U << 18;
+
+struct Hand {
+    Frame f{};
+    Board b{};
+    Pending p{};
+};
+
+// Every cell open with every digit, every unit full, no news.
+Hand open_board()
+{
+    Hand h;
+    h.f.full_units = every_unit;
+    for (Set &c : h.b.cand) {
+        c = all;
+    }
+    return h;
+}
+
+// The cells of row 0 as given; the rest as open_board leaves them.
+Hand row_board(const Set (&row)[9])
+{
+    Hand h = open_board();
+    for (std::int32_t k = 0; k < 9; ++k) {
+        h.b.cand[k] = row[k];
+    }
+    return h;
+}
+
+std::string sets(const Set *s, std::int32_t n)
+{
+    std::string out;
+    for (std::int32_t i = 0; i < n; ++i) {
+        out += i == 0 ? "" : " ";
+        for (std::int32_t d = 0; d < 9; ++d) {
+            if ((s[i] >> d & 1U) != 0) {
+                out += static_cast<char>('1' + d);
+            }
+        }
+        out += s[i] == 0 ? "-" : "";
+    }
+    return out;
+}
+
+} // namespace
+
+// The matching of nine things to nine partners: true when every thing can
+// have a partner of its own, and then exactly the choices that lie in some
+// such matching are left.
+TEST(CheckMatching, KeepsExactlyTheChoicesOfSomeMatching)
+{
+    struct Case {
+        const char *name;
+        Set adj[9];
+        bool ok;
+        Set left[9];
+    };
+    const Case cases[] = {
+        {"every choice open",
+         {all, all, all, all, all, all, all, all, all},
+         true,
+         {all, all, all, all, all, all, all, all, all}},
+        {"each thing its own partner",
+         {d1, d2, d3, d4, d5, d6, d7, d8, d9},
+         true,
+         {d1, d2, d3, d4, d5, d6, d7, d8, d9}},
+        // Things 0 and 1 share partners 1 and 2 between them, so thing 2
+        // cannot have either.
+        {"a pair takes its two partners",
+         {d1 | d2, d1 | d2, d1 | d2 | d3, d4, d5, d6, d7, d8, d9},
+         true,
+         {d1 | d2, d1 | d2, d3, d4, d5, d6, d7, d8, d9}},
+        // Thing 1 takes partner 1 first, so thing 0 must trade for partner
+        // 2: found only along an augmenting path.
+        {"a chain forces every thing",
+         {d1 | d2, d1, d2 | d3, d3 | d4, d4 | d5, d5 | d6, d6 | d7, d7 | d8, d8 | d9},
+         true,
+         {d2, d1, d3, d4, d5, d6, d7, d8, d9}},
+        // Two loops of choices: in each, either way round is a matching.
+        {"two loops stay open",
+         {d1 | d2, d2 | d3, d1 | d3, d4 | d5, d5 | d6, d4 | d6, d7, d8, d9},
+         true,
+         {d1 | d2, d2 | d3, d1 | d3, d4 | d5, d5 | d6, d4 | d6, d7, d8, d9}},
+        // Five things among four partners.
+        {"five things, four partners",
+         {d1 | d2 | d3 | d4, d1 | d2 | d3 | d4, d1 | d2 | d3 | d4, d1 | d2 | d3 | d4,
+          d1 | d2 | d3 | d4, all, all, all, all},
+         false,
+         {}},
+        {"two things, one partner", {d5, d5, all, all, all, all, all, all, all}, false, {}},
+        {"a thing with no choice", {0, all, all, all, all, all, all, all, all}, false, {}},
+    };
+    for (const Case &c : cases) {
+        Set adj[9];
+        for (std::int32_t i = 0; i < 9; ++i) {
+            adj[i] = c.adj[i];
+        }
+        const bool ok = match(adj);
+        EXPECT_EQ(ok, c.ok) << c.name;
+        if (c.ok && ok) {
+            EXPECT_EQ(sets(adj, 9), sets(c.left, 9)) << c.name;
+        }
+    }
+}
+
+// Naked singles: a cell down to one digit takes it from its open peers, and
+// a peer left with nothing is a dead board.
+TEST(CheckRules, NakedSinglesTakeTheDigitFromPeers)
+{
+    struct Case {
+        const char *name;
+        Set cell1; // cell (0, 1), a peer of (0, 0), which holds 5 alone
+        bool fixed1;
+        bool ok;
+        Set after1;
+    };
+    const Case cases[] = {
+        {"a peer loses the digit", d5 | d6 | d7, false, true, d6 | d7},
+        {"a peer comes down to one digit", d5 | d6, false, true, d6},
+        {"a peer left empty", d5, false, false, 0},
+        {"a fixed peer is not weighed", d5, true, true, d5},
+    };
+    for (const Case &c : cases) {
+        Hand h = open_board();
+        h.b.cand[0] = d5;
+        h.b.cand[1] = c.cell1;
+        h.f.fixed[1] = c.fixed1;
+        h.p.cell[h.p.n++] = 0;
+        EXPECT_EQ(take_singles(h.b, h.f, h.p), c.ok) << c.name;
+        EXPECT_EQ(sets(&h.b.cand[1], 1), sets(&c.after1, 1)) << c.name;
+        if (c.ok) {
+            // Every other peer lost the 5 too; a cell off the peers did not.
+            EXPECT_EQ(h.b.cand[72], all & ~d5) << c.name; // (8, 0)
+            EXPECT_EQ(h.b.cand[80], all) << c.name;
+        }
+    }
+}
+
+// Dropping digits from a cell: a fixed cell keeps its digit, a cell left
+// with one is pending, a cell left with none is dead.
+TEST(CheckRules, DropTellsAnEmptiedCell)
+{
+    struct Case {
+        const char *name;
+        Set before;
+        bool fixed;
+        Set digits;
+        bool ok;
+        Set after;
+        std::int32_t pending;
+    };
+    const Case cases[] = {
+        {"some digits go", d1 | d2 | d3, false, d1, true, d2 | d3, 0},
+        {"down to one", d1 | d2, false, d1 | d9, true, d2, 1},
+        {"down to none", d1 | d2, false, d1 | d2, false, 0, 0},
+        {"none of them there", d1 | d2, false, d3, true, d1 | d2, 0},
+        {"a fixed cell", d1, true, d1, true, d1, 0},
+    };
+    for (const Case &c : cases) {
+        Hand h = open_board();
+        h.b.cand[40] = c.before;
+        h.f.fixed[40] = c.fixed;
+        EXPECT_EQ(drop(h.b, h.f, 40, c.digits, h.p), c.ok) << c.name;
+        EXPECT_EQ(sets(&h.b.cand[40], 1), sets(&c.after, 1)) << c.name;
+        EXPECT_EQ(h.p.n, c.pending) << c.name;
+    }
+}
+
+// Hidden singles in row 0: a digit with one place there goes to it.
+TEST(CheckRules, HiddenSinglesPlaceALoneDigit)
+{
+    constexpr Set no7 = all & ~d7;
+    constexpr Set no78 = all & ~(d7 | d8);
+    struct Case {
+        const char *name;
+        Set row[9];
+        bool full; // whether row 0 must hold every digit
+        bool ok;
+        Set after[9];
+    };
+    const Case cases[] = {
+        {"7 has one place",
+         {no7, no7, no7, all, no7, no7, no7, no7, no7},
+         true,
+         true,
+         {no7, no7, no7, d7, no7, no7, no7, no7, no7}},
+        {"7 and 8 both have only the same cell",
+         {no78, no78, no78, all, no78, no78, no78, no78, no78},
+         true,
+         false,
+         {}},
+        {"7 has no place", {no7, no7, no7, no7, no7, no7, no7, no7, no7}, true, false, {}},
+        {"a row with a repeated given is passed over",
+         {no7, no7, no7, all, no7, no7, no7, no7, no7},
+         false,
+         true,
+         {no7, no7, no7, all, no7, no7, no7, no7, no7}},
+    };
+    for (const Case &c : cases) {
+        Hand h = row_board(c.row);
+        if (!c.full) {
+            h.f.full_units &= ~row0;
+        }
+        h.b.news[hidden_rule] = row0;
+        const bool ok = place_hidden(h.b, h.f, h.p);
+        EXPECT_EQ(ok, c.ok) << c.name;
+        if (c.ok && ok) {
+            EXPECT_EQ(sets(h.b.cand, 9), sets(c.after, 9)) << c.name;
+        }
+    }
+}
+
+// Locked candidates where box 0 meets row 0: a digit whose places in the box
+// all lie on the row leaves the rest of the row, and one whose places on
+// the row all lie in the box leaves the rest of the box.
+TEST(CheckRules, LockedCandidatesClearTheOtherUnit)
+{
+    constexpr Set no4 = all & ~d4;
+    struct Case {
+        const char *name;
+        Set row1_2[6];    // box 0's cells in rows 1 and 2
+        Set row0_rest[6]; // row 0's cells in columns 3 to 8
+        Set want_row1_2[6];
+        Set want_row0_rest[6];
+    };
+    const Case cases[] = {
+        {"4 only on the row inside the box",
+         {no4, no4, no4, no4, no4, no4},
+         {all, all, all, all, all, all},
+         {no4, no4, no4, no4, no4, no4},
+         {no4, no4, no4, no4, no4, no4}},
+        {"4 only in the box on the row",
+         {all, all, all, all, all, all},
+         {no4, no4, no4, no4, no4, no4},
+         {no4, no4, no4, no4, no4, no4},
+         {no4, no4, no4, no4, no4, no4}},
+        {"4 free on both",
+         {all, all, all, all, all, all},
+         {all, all, all, all, all, all},
+         {all, all, all, all, all, all},
+         {all, all, all, all, all, all}},
+    };
+    const std::int32_t box_rest[6] = {9, 10, 11, 18, 19, 20};
+    for (const Case &c : cases) {
+        Hand h = open_board();
+        for (std::int32_t k = 0; k < 6; ++k) {
+            h.b.cand[box_rest[k]] = c.row1_2[k];
+            h.b.cand[3 + k] = c.row0_rest[k];
+        }
+        h.b.news[lock_rule] = row0 | box0;
+        bool changed = false;
+        EXPECT_TRUE(lock_lines(h.b, h.f, h.p, changed)) << c.name;
+        Set row1_2[6];
+        for (std::int32_t k = 0; k < 6; ++k) {
+            row1_2[k] = h.b.cand[box_rest[k]];
+        }
+        EXPECT_EQ(sets(row1_2, 6), sets(c.want_row1_2, 6)) << c.name;
+        EXPECT_EQ(sets(&h.b.cand[3], 6), sets(c.want_row0_rest, 6)) << c.name;
+    }
+}
+
+// The matching in a whole unit: box 0 missing five digits with only four of
+// its cells able to take them is dead, which no single rule sees.
+TEST(CheckRules, MatchingInAUnitFindsTooFewCells)
+{
+    constexpr Set five = d1 | d2 | d3 | d4 | d5;
+    const std::int32_t box[9] = {0, 1, 2, 9, 10, 11, 18, 19, 20};
+    for (const bool dead : {true, false}) {
+        Hand h = open_board();
+        for (std::int32_t k = 0; k < 9; ++k) {
+            // Cells 0 to 3 (or 0 to 4) can take the five digits; the others
+            // only the four digits left.
+            h.b.cand[box[k]] = k < (dead ? 4 : 5) ? all : static_cast<Set>(all & ~five);
+        }
+        h.b.news[match_rule] = box0;
+        bool changed = false;
+        EXPECT_EQ(match_all(h.b, h.f, h.p, changed), !dead) << (dead ? "four cells" : "five");
+        if (!dead) {
+            // The five cells must take the five digits, and nothing else.
+            EXPECT_EQ(h.b.cand[0], five);
+            EXPECT_EQ(h.b.cand[20], static_cast<Set>(all & ~five));
+            EXPECT_TRUE(changed);
+        }
+    }
+}
