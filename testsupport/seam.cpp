@@ -16,6 +16,8 @@
 // seams see the product's calls whichever name its headers chose. The stat
 // buffer is passed through untouched, hence void *: behind fstat and fstat64
 // it has two layouts on a 32-bit target.
+// GNU ld's --wrap names are reserved identifiers by design.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 ssize_t __real_write(int fd, const void *buf, size_t n);
 ssize_t __real_read(int fd, void *buf, size_t n);
@@ -28,6 +30,7 @@ int __real_open64(const char *path, int flags, ...);
 int __real_fstat64(int fd, void *st);
 #endif
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace seam
 {
@@ -173,6 +176,7 @@ void armed(const std::function<void()> &fn)
 
 using seam::Call;
 
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 
 ssize_t __wrap_write(int fd, const void *buf, size_t n)
@@ -254,3 +258,4 @@ int __wrap_fstat64(int fd, void *st)
 #endif
 
 } // extern "C"
+// NOLINTEND(bugprone-reserved-identifier)

@@ -96,7 +96,7 @@ void default_signals(unsigned timeout_seconds)
 {
     for (int sig = 1; sig < NSIG; ++sig) {
         if (sig != SIGKILL && sig != SIGSTOP) {
-            std::signal(sig, SIG_DFL);
+            (void)std::signal(sig, SIG_DFL);
         }
     }
     sigset_t none;
@@ -118,7 +118,7 @@ int reap(pid_t pid)
 
 std::string capture(const std::function<void()> &fn)
 {
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
     const int file = scratch_fd();
     const int saved = dup(1);
     dup2(file, 1);
@@ -156,7 +156,7 @@ std::string TempDir::path(const std::string &name) const
 
 std::string TempDir::file(const std::string &name, const std::string &bytes) const
 {
-    const std::string p = path(name);
+    std::string p = path(name);
     const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd == -1) {
         std::perror(p.c_str());
@@ -197,12 +197,13 @@ RunResult run(const std::string &program, const std::vector<std::string> &argv,
     const std::vector<std::string> words = exec_words(program, argv);
     const std::string &file = under_emulator(program) ? words[0] : program;
     std::vector<char *> args;
+    args.reserve(words.size() + 1);
     for (const std::string &a : words) {
         args.push_back(const_cast<char *>(a.c_str()));
     }
     args.push_back(nullptr);
 
-    std::fflush(nullptr);
+    (void)std::fflush(nullptr);
     // The writer of a piped input: a process of its own, so that the input
     // may be larger than a pipe holds whatever the program does with it.
     pid_t writer = -1;

@@ -90,14 +90,14 @@ TEST(BytedumpProgram, ProgramNameFromItsPath)
 TEST(BytedumpProgram, RepeatedLinesAreAllPrinted)
 {
     TempDir tmp;
-    tmp.file("same", std::string(16 * 50, 'z'));
+    tmp.file("same", std::string(std::size_t{16} * 50, 'z'));
     const RunResult r = dump_in(tmp, {"-C", "same"});
     const std::string zs =
         "7a 7a 7a 7a 7a 7a 7a 7a  7a 7a 7a 7a 7a 7a 7a 7a  |" + std::string(16, 'z') + "|\n";
     std::string expected;
     char offset[16];
     for (int i = 0; i < 50; ++i) {
-        std::snprintf(offset, sizeof offset, "%08x  ", i * 16);
+        (void)std::snprintf(offset, sizeof offset, "%08x  ", i * 16);
         expected += offset + zs;
     }
     expected += "00000320  \n";
@@ -112,12 +112,12 @@ TEST(BytedumpProgram, EveryByteValue)
     std::string expected;
     char text[128];
     for (int row = 0; row < 16; ++row) {
-        std::snprintf(text, sizeof text, "%08x  ", row * 16);
+        (void)std::snprintf(text, sizeof text, "%08x  ", row * 16);
         expected += text;
         std::string chars;
         for (int col = 0; col < 16; ++col) {
             const int b = row * 16 + col;
-            std::snprintf(text, sizeof text, col == 7 ? "%02x  " : "%02x ", b);
+            (void)std::snprintf(text, sizeof text, col == 7 ? "%02x  " : "%02x ", b);
             expected += text;
             chars.push_back(b >= 32 && b <= 126 ? static_cast<char>(b) : '.');
         }
@@ -140,7 +140,7 @@ TEST(BytedumpProgram, EndsWithSigpipeWhenTheReaderGoesAway)
     std::string listing;
     char offset[16];
     for (int i = 0; listing.size() < 2000; ++i) {
-        std::snprintf(offset, sizeof offset, "%08x  ", i * 16);
+        (void)std::snprintf(offset, sizeof offset, "%08x  ", i * 16);
         listing += offset + zeros;
     }
     for (const std::string &path : {std::string("/dev/zero"), tmp.path("zeros")}) {

@@ -35,6 +35,7 @@ std::string line(std::uint64_t offset, const std::string &bytes)
 std::string dump(std::vector<std::string> args)
 {
     std::vector<char *> argv;
+    argv.reserve(args.size() + 1);
     for (std::string &a : args) {
         argv.push_back(a.data());
     }
@@ -202,7 +203,8 @@ TEST(LuHexdump, InjectedFailures)
     const std::string la1 = data(0x10, std::string(16, 'a'));
     const std::string la2 = data(0x20, std::string(8, 'a'));
     const std::string error = "bytedump: " + a + ": ";
-    struct Case {
+    // The fields in the order the table reads, padding and all.
+    struct Case { // NOLINT(clang-analyzer-optin.performance.Padding)
         Call call;
         std::size_t nth;
         int err;

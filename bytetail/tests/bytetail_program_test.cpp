@@ -52,7 +52,7 @@ pid_t start_writer(const std::string &fifo, const std::vector<std::string> &piec
     if (pid != 0) {
         return pid;
     }
-    std::signal(SIGPIPE, SIG_DFL);
+    (void)std::signal(SIGPIPE, SIG_DFL);
     alarm(bound);
     const int fd = open(fifo.c_str(), O_WRONLY);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
