@@ -19,6 +19,8 @@ void reset_check_work()
 
 // The routines as the linker names them: check_cell(CellCheck&, int const*
 // const*, int, int) and check_value(CellCheck&, int).
+// GNU ld's --wrap names are reserved identifiers by design.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 void __real__Z10check_cellR9CellCheckPKPKiii(CellCheck &, const std::int32_t *const *, std::int32_t,
                                              std::int32_t);
@@ -42,3 +44,4 @@ std::int32_t __wrap__Z11check_valueR9CellChecki(CellCheck &check, std::int32_t v
     return answer;
 }
 }
+// NOLINTEND(bugprone-reserved-identifier)
