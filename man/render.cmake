@@ -9,29 +9,24 @@ cmake_minimum_required(VERSION 3.25)
 get_filename_component(name ${PAGE} NAME)
 file(READ ${PAGE} text)
 file(WRITE ${WORK}/${name}.80 ".ll 78n\n.nr LL 78n\n.lf 1 ${name}\n${text}")
+# One rendering serves both checks. The width counts characters, not bytes:
+# the continuation bytes of UTF-8 are dropped before awk measures, and grotty
+# is told to leave out the escape sequences and overstrikes of bold and
+# italics.
 execute_process(
-  COMMAND ${GROFF} -t -ww -z -man -Tutf8
-  INPUT_FILE ${WORK}/${name}.80
-  RESULT_VARIABLE status
-  ERROR_VARIABLE diagnostics)
-if(NOT status EQUAL 0 OR NOT diagnostics STREQUAL "")
-  file(REMOVE ${WORK}/${name}.80)
-  message(FATAL_ERROR "${PAGE} does not render cleanly (status ${status}):\n${diagnostics}")
-endif()
-
-# The width counts characters, not bytes: the continuation bytes of UTF-8
-# are dropped before awk measures, and grotty is told to leave out the
-# escape sequences and overstrikes of bold and italics.
-execute_process(
-  COMMAND ${GROFF} -t -man -Tutf8 -P-cbou
+  COMMAND ${GROFF} -t -ww -man -Tutf8 -P-cbou
   COMMAND tr -d "\\200-\\277"
   COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C awk "length > 80 { print length \": \" $0 }"
   INPUT_FILE ${WORK}/${name}.80
-  RESULT_VARIABLE status
-  OUTPUT_VARIABLE wide)
+  RESULTS_VARIABLE statuses
+  OUTPUT_VARIABLE wide
+  ERROR_VARIABLE diagnostics)
 file(REMOVE ${WORK}/${name}.80)
-if(NOT status EQUAL 0 OR NOT wide STREQUAL "")
-  message(FATAL_ERROR "${PAGE} has lines wider than 80 columns (status ${status}):\n${wide}")
+if(NOT statuses STREQUAL "0;0;0" OR NOT diagnostics STREQUAL "")
+  message(FATAL_ERROR "${PAGE} does not render cleanly (status ${statuses}):\n${diagnostics}")
+endif()
+if(NOT wide STREQUAL "")
+  message(FATAL_ERROR "${PAGE} has lines wider than 80 columns:\n${wide}")
 endif()
 
 if(MANDOC)
