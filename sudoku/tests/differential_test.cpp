@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 
 #include "exact_cover.h"
 #include "grids.h"
@@ -70,8 +71,8 @@ void compare(const Board &puzzle, const CoverResult &want, bool fresh, Tally &t)
     ++t.puzzles;
     t.unique += want.count == 1 ? 1 : 0;
     std::string want_sol;
-    for (const std::int32_t d : want.first) {
-        want_sol += static_cast<char>('0' + d);
+    for (std::int32_t i = 0; want.count > 0 && i < 81; ++i) {
+        want_sol += static_cast<char>('0' + want.first[i]);
     }
     const bool right = std::min(count, 2) == want.count && (count != 1 || sol.text() == want_sol);
     if (!right && ++t.wrong <= 5) {
