@@ -9,7 +9,10 @@ Each SOURCE is a family of puzzles:
   - a file: the program test's puzzle table (sudoku/tests/puzzles.txt, the
     default), a file of puzzles of 81 characters (digits, "0" or "." for an
     empty cell), or what bench/sudoku-worst prints (lines ending in the nine
-    row arguments);
+    row arguments). A line whose second field is "Error" or 81 digits is a
+    line of the table, its arguments run as they stand; a file that cannot
+    be read, or a line that is none of these, ends the run with a one-line
+    message and status 2;
   - random:N:LOW-HIGH:SEED, N random grids with LOW to HIGH givens kept from
     random complete grids, the same ones for the same SEED.
 
