@@ -53,10 +53,10 @@ endfunction()
 #
 # The program joins the global property LU_PROGRAMS, from which every list of
 # programs is made: the manual pages and their example tests, the install
-# check, the packages' description and the list that ./dev checks the
-# packages against. SUMMARY is its line in the packages' description. Its
-# manual page is man/NAME.1, or with PAGE the page of the program OTHER,
-# under its own name as a link.
+# check, the README check, the packages' description and the list that
+# ./dev checks the packages against. SUMMARY is its line in the packages'
+# description. Its manual page is man/NAME.1, or with PAGE the page of the
+# program OTHER, under its own name as a link.
 function(lu_add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "SUMMARY;PAGE" "")
   if(NOT arg_SUMMARY)
