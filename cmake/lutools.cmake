@@ -47,11 +47,29 @@ endfunction()
 # A program of the suite: its sources, the common library, and a C link.
 # Linking with the C driver keeps libstdc++ out of the executable: a stray use
 # of the C++ runtime becomes a link error instead of a start-up cost.
+#
+#   lu_add_program(NAME SOURCE... SUMMARY "what it does, in one line"
+#                  [PAGE OTHER])
+#
+# The program joins the global property LU_PROGRAMS, from which every list of
+# programs is made: the manual pages and their example tests, the install
+# check, the README check, the packages' description and the list that
+# ./dev checks the packages against. SUMMARY is its line in the packages'
+# description. Its manual page is man/NAME.1, or with PAGE the page of the
+# program OTHER, under its own name as a link.
 function(lu_add_program name)
-  add_executable(${name} ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SUMMARY;PAGE" "")
+  if(NOT arg_SUMMARY)
+    message(FATAL_ERROR "lu_add_program(${name}): no SUMMARY")
+  endif()
+  if(NOT arg_PAGE)
+    set(arg_PAGE ${name})
+  endif()
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   lu_product_flags(${name})
   target_link_libraries(${name} PRIVATE lu)
-  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE C)
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE C
+                        LU_SUMMARY "${arg_SUMMARY}" LU_PAGE ${arg_PAGE})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set_property(GLOBAL APPEND PROPERTY LU_PROGRAMS ${name})
 endfunction()

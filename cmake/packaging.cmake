@@ -4,16 +4,29 @@
 set(CPACK_PACKAGE_NAME lutools)
 set(CPACK_PACKAGE_VENDOR "lutools")
 set(CPACK_PACKAGE_CONTACT "lutools maintainers <lutools@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "small POSIX tools: byte dump and tail, sudoku, rectangles")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small POSIX command-line tools around one common library")
 # The .deb's extended description keeps these line breaks; an empty line
-# becomes the " ." of a new paragraph.
+# becomes the " ." of a new paragraph, and the lines of the list, which start
+# with a blank, are shown as they are. The list is made from the programs'
+# own summaries (lu_add_program), with their names in one column.
+set(width 0)
+foreach(program IN LISTS LU_PROGRAMS)
+  string(LENGTH ${program} length)
+  if(length GREATER width)
+    set(width ${length})
+  endif()
+endforeach()
+set(listed "")
+foreach(program IN LISTS LU_PROGRAMS)
+  get_target_property(summary ${program} LU_SUMMARY)
+  string(LENGTH ${program} length)
+  math(EXPR pad "${width} - ${length} + 2")
+  string(REPEAT " " ${pad} gap)
+  string(APPEND listed "  ${program}${gap}${summary}\n")
+endforeach()
 set(CPACK_PACKAGE_DESCRIPTION
-    "bytedump lists files in hexadecimal and as characters, bytetail
-shows the last N bytes of files or of standard input, sudoku solves a
-puzzle given as nine rows, and rect_rows, rect_line, rect_star,
-rect_diag and rect_cols draw rectangles of glyphs.
-
+    "The programs, each with its manual page:
+${listed}
 All of them write to standard output, error lines included, one write
 per character or text, and exit with status 0 whatever the input. Only
 a signal changes that status: when the reader of their output goes

@@ -231,16 +231,28 @@ RunResult run(const std::string &program, const std::vector<std::string> &argv,
         close(ends[1]);
         in = ends[0];
     }
+    if (options.output_read_then_closed == std::size_t{0}) {
+        (void)std::fputs("run: a reader of no bytes races a short program; use output_closed\n",
+                         stderr);
+        std::abort();
+    }
+    // With output_closed the reading end goes before the fork, so the
+    // program never shares a moment with a reader.
+    const bool piped_output = options.output_read_then_closed || options.output_closed;
     int reader = -1;
     int output = out;
-    if (options.output_read_then_closed) {
+    if (piped_output) {
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) != 0) {
             std::perror("pipe2");
             std::abort();
         }
-        reader = ends[0];
         output = ends[1];
+        if (options.output_closed) {
+            close(ends[0]);
+        } else {
+            reader = ends[0];
+        }
     }
 
     const pid_t pid = fork();
@@ -261,9 +273,11 @@ RunResult run(const std::string &program, const std::vector<std::string> &argv,
     if (in != -1) {
         close(in);
     }
+    if (piped_output) {
+        close(output);
+    }
     std::string piped;
     if (reader != -1) {
-        close(output);
         char buf[4096];
         while (piped.size() < *options.output_read_then_closed) {
             const std::size_t want =
@@ -280,7 +294,7 @@ RunResult run(const std::string &program, const std::vector<std::string> &argv,
     if (writer != -1) {
         reap(writer);
     }
-    RunResult result{reader != -1 ? piped : slurp(out), slurp(err),
+    RunResult result{piped_output ? piped : slurp(out), slurp(err),
                      WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status)};
     close(out);
     close(err);

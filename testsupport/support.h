@@ -101,8 +101,15 @@ struct RunOptions {
     bool input_through_pipe = false;
     // Standard output is a pipe of which this many bytes are read (fewer if
     // the program ends first) before its reading end is closed, as when a
-    // pipeline's reader goes away; out is then the bytes read.
+    // pipeline's reader goes away; out is then the bytes read. At least one:
+    // a reader that reads nothing could close only after a short program
+    // had already ended, so that case is output_closed.
     std::optional<std::size_t> output_read_then_closed = {};
+    // Standard output is a pipe whose reading end is closed before the
+    // program starts, as when a pipeline's reader has already gone: its
+    // first write ends it with SIGPIPE however little it writes, with no
+    // race against the reader. out is then empty.
+    bool output_closed = false;
     // When above 0, a run still going after this many seconds is ended by
     // SIGALRM (status -14), so that a program that hangs fails its test
     // instead of stalling the suite. A writer of input_through_pipe gets the

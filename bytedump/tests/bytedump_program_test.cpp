@@ -143,10 +143,17 @@ TEST(BytedumpProgram, EndsWithSigpipeWhenTheReaderGoesAway)
         (void)std::snprintf(offset, sizeof offset, "%08x  ", i * 16);
         listing += offset + zeros;
     }
+    // The reader gone before the program starts, after one byte, and after
+    // a few lines.
+    const RunOptions readers[] = {
+        {.output_closed = true, .timeout_seconds = 20},
+        {.output_read_then_closed = 1, .timeout_seconds = 20},
+        {.output_read_then_closed = 2000, .timeout_seconds = 20},
+    };
     for (const std::string &path : {std::string("/dev/zero"), tmp.path("zeros")}) {
-        for (std::size_t kept : {0U, 1U, 2000U}) {
-            const RunResult r = run(bytedump, {"bytedump", "-C", path},
-                                    {.output_read_then_closed = kept, .timeout_seconds = 20});
+        for (const RunOptions &reader : readers) {
+            const std::size_t kept = reader.output_read_then_closed.value_or(0);
+            const RunResult r = run(bytedump, {"bytedump", "-C", path}, reader);
             EXPECT_EQ(r.status, -SIGPIPE) << path << " " << kept;
             EXPECT_EQ(r.out, listing.substr(0, kept)) << path << " " << kept;
         }

@@ -349,18 +349,22 @@ TEST(BytetailProgram, EndsWithSigpipeWhenTheReaderGoesAway)
     TempDir tmp;
     const std::string bytes = noise(100000);
     tmp.file("big", bytes);
-    for (std::size_t kept : {0U, 1U, 3000U}) {
-        const RunResult r =
-            run(bytetail, {"bytetail", "-c", "100000", "big"},
-                {.cwd = tmp.dir, .output_read_then_closed = kept, .timeout_seconds = bound});
+    // The reader gone before the program starts, after one byte, and after
+    // a few thousand.
+    const RunOptions readers[] = {
+        {.cwd = tmp.dir, .output_closed = true, .timeout_seconds = bound},
+        {.cwd = tmp.dir, .output_read_then_closed = 1, .timeout_seconds = bound},
+        {.cwd = tmp.dir, .output_read_then_closed = 3000, .timeout_seconds = bound},
+    };
+    for (RunOptions reader : readers) {
+        const std::size_t kept = reader.output_read_then_closed.value_or(0);
+        const RunResult r = run(bytetail, {"bytetail", "-c", "100000", "big"}, reader);
         EXPECT_EQ(r.status, -SIGPIPE) << kept;
         EXPECT_EQ(r.out, bytes.substr(0, kept)) << kept;
         // The same from standard input, through a pipe.
-        const RunResult piped_in = run(bytetail, {"bytetail", "-c", "100000"},
-                                       {.input = bytes,
-                                        .input_through_pipe = true,
-                                        .output_read_then_closed = kept,
-                                        .timeout_seconds = bound});
+        reader.input = bytes;
+        reader.input_through_pipe = true;
+        const RunResult piped_in = run(bytetail, {"bytetail", "-c", "100000"}, reader);
         EXPECT_EQ(piped_in.status, -SIGPIPE) << kept;
         EXPECT_EQ(piped_in.out, bytes.substr(0, kept)) << kept;
     }

@@ -130,14 +130,24 @@ TEST(RectProgram, EndsWithSigpipeWhenTheReaderGoesAway)
     // the output has gone, the next write ends the drawer with SIGPIPE, the
     // default action, instead of a run of failing writes (which the run's
     // time bound would end with SIGALRM).
+    // With the reader gone before it starts, a drawer ends at its first
+    // write, even one whose whole drawing is a cell and a line feed.
+    const struct {
+        std::vector<std::string> size;
+        RunOptions reader;
+    } cases[] = {
+        {{"2147483647", "2147483647"}, {.output_closed = true, .timeout_seconds = 20}},
+        {{"2147483647", "2147483647"}, {.output_read_then_closed = 1000, .timeout_seconds = 20}},
+        {{"1", "1"}, {.output_closed = true, .timeout_seconds = 20}},
+    };
     for (const Drawings &d : all_drawings()) {
         const std::string top = d.glyphs.substr(0, 1) + std::string(999, d.glyphs[4]);
-        for (std::size_t kept : {0U, 1000U}) {
+        for (const auto &c : cases) {
+            const std::size_t kept = c.reader.output_read_then_closed.value_or(0);
             const RunResult r =
-                run(program_path(d.program), {d.program, "2147483647", "2147483647"},
-                    {.output_read_then_closed = kept, .timeout_seconds = 20});
-            EXPECT_EQ(r.status, -SIGPIPE) << d.program << " " << kept;
-            EXPECT_EQ(r.out, top.substr(0, kept)) << d.program << " " << kept;
+                run(program_path(d.program), {d.program, c.size[0], c.size[1]}, c.reader);
+            EXPECT_EQ(r.status, -SIGPIPE) << d.program << " " << c.size[0] << " " << kept;
+            EXPECT_EQ(r.out, top.substr(0, kept)) << d.program << " " << c.size[0] << " " << kept;
         }
     }
 }
