@@ -199,8 +199,9 @@ void keep(std::vector<Found> &worst, const Found &f, std::size_t top)
 
 void print(const Found &f)
 {
-    std::printf("%10llu  %8llu %8llu %8llu %10llu  %s  %s\n",
+    std::printf("%10llu  %8llu %8llu %8llu %8llu %10llu  %s  %s\n",
                 static_cast<unsigned long long>(f.cost.total()),
+                static_cast<unsigned long long>(f.cost.cells),
                 static_cast<unsigned long long>(f.cost.setups),
                 static_cast<unsigned long long>(f.cost.asks),
                 static_cast<unsigned long long>(f.cost.searches),
@@ -311,7 +312,7 @@ int main(int argc, char **argv)
     }
     std::printf("# %llu inputs measured, %zu seeds, %.0f s\n",
                 static_cast<unsigned long long>(evaluations), seeds.size(), seconds);
-    std::printf("#     cost    setups     asks searches      steps  sols  rows\n");
+    std::printf("#     cost     cells   setups     asks searches      steps  sols  rows\n");
     for (const Found &f : worst) {
         print(f);
     }
