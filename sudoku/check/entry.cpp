@@ -143,10 +143,16 @@ void set_up(CellCheck &check)
                      : 0;
 }
 
-// The work that a search in reading order may take before the proof gives
-// up and the questions are set up one by one as before: about a million
-// instructions, far above what the program's puzzles need.
-constexpr std::uint32_t proof_steps = 50000000;
+// The work that the proof's searches may take together before it gives up
+// and the grid's questions are set up one by one as before: about three
+// million instructions. A search in reading order finds the least completion
+// of the sparse grids that cost the most in a few thousand steps, but on
+// some grids it walks into a dead part of the board that it can take it
+// millions of steps to prove dead, where the questions one by one, each
+// with the rules and a search led by its conflicts, need far less.
+constexpr std::uint32_t proof_steps = 16000;
+// The first search of a grid of more than 16 fixed cells, before the
+// matching takes over (prove tells why).
 constexpr std::uint32_t quick_steps = 1500;
 
 // The cells of a board that are still open, put in `open`; their count.
@@ -169,6 +175,9 @@ std::uint32_t open_cells(const Board &b, std::uint16_t *open)
 Outcome walk(CellCheck &check, Learner &s, const Frame &f, bool in_order, bool resume,
              std::uint32_t max_steps)
 {
+    // The whole proof shares one allowance.
+    const std::uint32_t left = proof_steps > check.steps ? proof_steps - check.steps : 0;
+    max_steps = max_steps < left ? max_steps : left;
     ++check.searches;
     const std::uint32_t before = s.steps;
     const std::int32_t window = (check.at / 9 + 2) * 9;

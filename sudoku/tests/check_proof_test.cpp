@@ -116,6 +116,11 @@ bool proof_of(const std::string &text, std::int32_t at)
     return true;
 }
 
+// With a small store the proof gives up often, and its questions are set up
+// one by one: only the answers are compared then.
+constexpr bool full_store =
+    sudoku_check::max_clauses == 8192 && sudoku_check::max_literals == 131072;
+
 void run(const Sequence &s)
 {
     forget_completion();
@@ -126,7 +131,7 @@ void run(const Sequence &s)
         const std::string what = std::string(s.name) + ", question " + std::to_string(n) + ": " +
                                  q.grid + " at " + std::to_string(q.at);
         EXPECT_EQ(a.completes, reference(q.grid, q.at, q.upto)) << what;
-        switch (q.by) {
+        switch (full_store ? q.by : By::either) {
         case By::proof: {
             EXPECT_EQ(a.setups + a.searches, 0U) << what << ": the proof's to answer";
             bool same = before.kind == sudoku_check::g_kept.proof.kind;
@@ -220,6 +225,8 @@ TEST(CheckProof, SequencesAgreeWithTheReference)
          {{none_17, 0, By::new_proof}, {with(none_17, 7, '.'), 0, By::new_proof}}},
         {"no completion, then itself at other cells",
          {{none_17, 0, By::new_proof}, {none_17, 1, By::proof}, {none_17, 80, By::proof}}},
+        {"no completion, then itself asked at one of its givens",
+         {{none_17, 0, By::new_proof}, {none_17, 7, By::new_proof}}},
         {"no completion, then a grid that fills more",
          {{none_17, 0, By::new_proof}, {with(none_17, 0, '1'), 1, By::set_up}}},
         {"many completions, then a grid with one",
@@ -305,29 +312,50 @@ TEST(CheckCell, CountsStartAtZero)
     EXPECT_EQ(check.steps, fresh.steps);
 }
 
-// forget_completion leaves the check as a fresh process has it: a search
-// after it costs, in counted work, the same whatever came before.
+// forget_completion leaves the check as a fresh process has it: searches
+// after it cost, in counted work, the same whatever came before. The puzzles
+// searched are hard19-1 to hard19-5, none-hard19-1 and many-17 of the puzzle
+// table, whose proofs need searches that run past their first run; before
+// them, the same puzzles, one with two givens fewer (whose proof the first
+// one's grids would keep) and another.
 TEST(CheckForget, WhatFollowsCostsTheSame)
 {
-    // hard19-1; the same with two givens fewer, whose proof the puzzle's
-    // grids would keep; another puzzle.
-    const std::string &puzzle = hard_19;
-    const std::string fewer = with(with(puzzle, 66, '.'), 80, '.');
-    const auto work_of = [](const std::string &text) {
-        Board work(text);
-        Board sol(text);
-        std::int32_t count = 0;
-        reset_check_work();
-        static_cast<void>(solve_sudoku(work.tab(), sol.tab(), count, 0));
-        return check_work();
+    const std::vector<std::string> puzzles = {
+        hard_19,
+        "5.....1....3.........6..97.....4..........4....978..2..7...2........6.834....5...",
+        "5....7...........83..9..2.4..6...........9..3...5....2....76.1.45.......2...1....",
+        "5.3..1.4......8..92........3......8....6.....1.......4.7....9.6....85........37..",
+        "75.9....13...........4..8.......2...9.....1..5.......4...74......6...28....5...6.",
+        "4.2....81................3...51.....6.8...........94.7...8.3.6..5.6.....7.......5",
+        "..9.8.6.......9.5...567....4.................8.......1..7..54...9.......5....6...",
     };
-    forget_completion();
-    const CheckWork alone = work_of(puzzle);
+    const auto work_of = [&puzzles] {
+        CheckWork all;
+        for (const std::string &text : puzzles) {
+            Board work(text);
+            Board sol(text);
+            std::int32_t count = 0;
+            forget_completion();
+            reset_check_work();
+            static_cast<void>(solve_sudoku(work.tab(), sol.tab(), count, 0));
+            const CheckWork w = check_work();
+            all.cells += w.cells;
+            all.setups += w.setups;
+            all.asks += w.asks;
+            all.searches += w.searches;
+            all.steps += w.steps;
+        }
+        return all;
+    };
+    const CheckWork alone = work_of();
     ASSERT_GT(alone.searches, 0U);
-    for (const std::string &before : {puzzle, fewer, unique_17}) {
-        static_cast<void>(work_of(before));
-        forget_completion();
-        const CheckWork after = work_of(puzzle);
+    const std::string befores[] = {hard_19, with(with(hard_19, 66, '.'), 80, '.'), unique_17};
+    for (const std::string &before : befores) {
+        Board work(before);
+        Board sol(before);
+        std::int32_t count = 0;
+        static_cast<void>(solve_sudoku(work.tab(), sol.tab(), count, 0));
+        const CheckWork after = work_of();
         EXPECT_EQ(after.cells, alone.cells) << "after " << before;
         EXPECT_EQ(after.setups, alone.setups) << "after " << before;
         EXPECT_EQ(after.asks, alone.asks) << "after " << before;
