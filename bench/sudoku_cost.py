@@ -9,7 +9,10 @@ Each SOURCE is a family of puzzles:
   - a file: the program test's puzzle table (sudoku/tests/puzzles.txt, the
     default), a file of puzzles of 81 characters (digits, "0" or "." for an
     empty cell), or what bench/sudoku-worst prints (lines ending in the nine
-    row arguments);
+    row arguments). A line whose second field is "Error" or 81 digits is a
+    line of the table, its arguments run as they stand; a file that cannot
+    be read, or a line that is none of these, ends the run with a one-line
+    message and status 2;
   - random:N:LOW-HIGH:SEED, N random grids with LOW to HIGH givens kept from
     random complete grids, the same ones for the same SEED.
 
@@ -18,9 +21,12 @@ whole process (user and system, start-up included, as the kernel counts it
 for a waited-for child; with --repeat, the least of N runs), or with
 --instructions the instructions of the whole process as callgrind counts
 them, which repeat exactly from run to run. Runs over the timeout are stopped
-and shown as such. The output is checked against the table's where it has
-one. Each family ends with a line giving its worst, 99th percentile and
-median.
+and shown as such. Every output is checked, byte for byte: against the
+table's answer for a line of the table, and for every other puzzle against
+the answer made here by a count of its solutions that shares nothing with
+the program (its solution when it has exactly one, else "Error"). Each
+family ends with a line giving its worst, 99th percentile and median; a
+wrong output is marked WRONG OUTPUT and makes the exit status 1.
 """
 import os
 import random
@@ -54,26 +60,94 @@ def printed(expected):
     return "".join(d + ("\n" if i % 9 == 8 else " ") for i, d in enumerate(expected)).encode()
 
 
+# A puzzle of 81 characters, "0" or "." for an empty cell, as the program's
+# nine rows ("." for an empty cell: the program refuses "0").
 def rows_of(digits):
     return [digits[k * 9:(k + 1) * 9].replace("0", ".").encode() for k in range(9)]
 
 
 ROW = re.compile(r"^[.0-9]{9}$")
+ANSWER = re.compile(r"^(Error|[1-9]{81})$")
+
+
+# A line of the program test's table: a name, then the expected output. Its
+# arguments are taken as they are, "0"s and all.
+def table_line(fields):
+    return len(fields) >= 2 and ANSWER.match(fields[1]) is not None
 
 
 def from_file(path):
-    for number, line in enumerate(open(path, encoding="latin-1"), 1):
-        line = line.rstrip("\n")
+    try:
+        lines = open(path, encoding="latin-1").read().split("\n")
+    except OSError as e:
+        fail("cannot read %s: %s" % (path, e.strerror), usage=False)
+    for number, line in enumerate(lines, 1):
         if not line or line.startswith("#"):
             continue
-        fields = line.split()
-        if len(line) == 81 and " " not in line:
-            yield "line-%d" % number, None, rows_of(line)
-        elif len(fields) >= 9 and all(ROW.match(f) for f in fields[-9:]):
-            yield "line-%d" % number, None, rows_of("".join(fields[-9:]))
-        else:
-            fields = line.split(" ")
+        fields = line.split(" ")
+        if table_line(fields):
             yield fields[0], printed(fields[1]), [decode(t) for t in fields[2:]]
+        elif len(line) == 81 and " " not in line:
+            yield "line-%d" % number, None, rows_of(line)
+        elif len(line.split()) >= 9 and all(ROW.match(f) for f in line.split()[-9:]):
+            yield "line-%d" % number, None, rows_of("".join(line.split()[-9:]))
+        else:
+            fail("%s, line %d: neither a puzzle nor a line of the table" % (path, number),
+                 usage=False)
+
+
+# The answer the program must give, made here: the givens checked against
+# each other, then the solutions counted up to two by a search that fills
+# at each step the cell or the place of a digit in a unit with the fewest
+# choices. Only for well-formed rows; anything else is a table line, which
+# has its answer.
+units = ([[r * 9 + c for c in range(9)] for r in range(9)] +
+         [[r * 9 + c for r in range(9)] for c in range(9)] +
+         [[(b // 3 * 3 + k // 3) * 9 + b % 3 * 3 + k % 3 for k in range(9)] for b in range(9)])
+
+
+def right_output(rows):
+    grid = [0 if ch in ".0" else int(ch) for ch in b"".join(rows).decode()]
+    if len(grid) != 81:
+        return b"Error\n"
+    for p in range(81):
+        if grid[p] and any(grid[q] == grid[p] for q in peers[p]):
+            return b"Error\n"
+    found = []
+
+    def count():
+        best = None
+        for p in range(81):
+            if grid[p]:
+                continue
+            taken = {grid[q] for q in peers[p]}
+            free = [v for v in range(1, 10) if v not in taken]
+            if best is None or len(free) < len(best):
+                best = [(p, v) for v in free]
+                if len(best) < 2:
+                    break
+        if best is None:
+            found.append(list(grid))
+            return len(found) >= 2
+        if len(best) > 1:
+            for unit in units:
+                held = {grid[p] for p in unit}
+                for v in range(1, 10):
+                    if v in held:
+                        continue
+                    spots = [(p, v) for p in unit if not grid[p] and
+                             all(grid[q] != v for q in peers[p])]
+                    if len(spots) < len(best):
+                        best = spots
+        for p, v in best:
+            grid[p] = v
+            if count():
+                return True
+            grid[p] = 0
+        return False
+
+    count()
+    return printed("".join(map(str, found[0]))) if len(found) == 1 else b"Error\n"
 
 
 def random_solution(rng):
@@ -138,8 +212,9 @@ def percentile(sorted_costs, p):
     return sorted_costs[min(len(sorted_costs) - 1, int(p * len(sorted_costs)))]
 
 
-def fail(message):
-    print("sudoku_cost.py: %s (--help tells the usage)" % message, file=sys.stderr)
+def fail(message, usage=True):
+    print("sudoku_cost.py: %s%s" % (message, " (--help tells the usage)" if usage else ""),
+          file=sys.stderr)
     sys.exit(2)
 
 
@@ -193,7 +268,9 @@ def main():
             if not costs or cost > max(costs):
                 worst_name = name
             costs.append(cost)
-            verdict = "" if expected is None or out == expected else "  WRONG OUTPUT"
+            if expected is None:
+                expected = right_output(rows)
+            verdict = "" if out == expected else "  WRONG OUTPUT"
             wrong += verdict != ""
             if not flags["--quiet"]:
                 answer = "Error " if out == b"Error\n" else "solved"
@@ -206,6 +283,8 @@ def main():
                      percentile(costs, 0.5), unit, stopped))
         else:
             print("%s: no puzzle run; stopped: %d" % (source, stopped))
+    if wrong:
+        print("sudoku_cost.py: %d wrong outputs" % wrong, file=sys.stderr)
     sys.exit(1 if wrong else 0)
 
 

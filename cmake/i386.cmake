@@ -1,12 +1,18 @@
 # Toolchain for the i386 build (the i386 preset): the host's GCC with -m32,
-# on an x86-64 Debian machine with g++-12-multilib. The programs and the
-# tests run natively there, so no emulator is needed; GoogleTest is built
-# from its sources for this target (LU_GTEST_SOURCE), since the host's
-# libgtest is a 64-bit library.
+# on an x86-64 Debian machine with g++-12-multilib. GoogleTest is built from
+# its sources for this target (LU_GTEST_SOURCE), since the host's libgtest is
+# a 64-bit library.
+#
+# Whether what it builds runs natively is the machine's kernel's choice: some
+# x86-64 kernels run no 32-bit program at all ("Exec format error"). The
+# build finds out at configure time (cmake/runner.cmake) and, where the
+# kernel refuses, or where LU_RUN_EMULATED says so, runs everything it built
+# under the emulator named here, as the s390x build always does.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER gcc)
 set(CMAKE_CXX_COMPILER g++)
+set(LU_FALLBACK_EMULATOR qemu-i386 -L /)
 
 set(lu_i386_flags "-m32")
 

@@ -3,10 +3,13 @@
 //   sudoku_worst [--seconds S] [--seeds A,B,...] [--top K] [--patience N]
 //   sudoku_worst --cost < PUZZLES
 //
-// The cost of an input is counted, not timed: every set-up of the
-// completability check, every value asked of it, every value that needs its
-// rules and search, and every step of that search, over the program's whole search (is_valid, then
-// solve_sudoku, as the program runs them), weighted by what each costs. The
+// The cost of an input is counted, not timed: every cell the completability
+// check is asked about (answered by comparison with what it has proven about
+// the grid, where it can), every board it sets up, every value asked of it,
+// every search it makes (to prove what it keeps about a grid, or for a
+// value) and every step of those searches, over the program's whole search
+// (is_valid, then solve_sudoku, as the program runs them), weighted by what
+// each costs. The
 // counts come from the program's own routines, linked in unchanged, through
 // the same link-time wraps of check_cell and check_value that the tests use
 // (sudoku/tests/check_work.cpp). So the same input always costs the same,
@@ -21,8 +24,18 @@
 // sequence. At the end it prints the worst inputs found, as the program's
 // nine row arguments, with their costs.
 //
-// With --cost it reads puzzles of 81 characters, one a line ("." or "0" for
-// an empty cell), and prints the cost of each.
+// With --cost it reads puzzles from standard input, one a line: the first
+// 81 cells of the line, "1" to "9" for a given and "." or "0" for an empty
+// cell, other characters passed over (so the nine rows may stand with
+// blanks between them, as this tool prints them, but not after the numbers
+// of its lines); a line with fewer cells is passed over. It prints the cost
+// of each, in the lines of the search.
+//
+// Every answer it prints is checked: the solutions the program counted (and
+// its solution, when it found one only) against the tests' exact cover
+// search (sudoku/tests/exact_cover.h), which shares nothing with the
+// program, after a check of the givens against each other. A line whose
+// answer differs ends in WRONG, and the tool then exits with status 1.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -34,6 +47,7 @@
 #include <vector>
 
 #include "check_work.h"
+#include "exact_cover.h"
 #include "sudoku.h"
 
 namespace
@@ -45,6 +59,7 @@ struct Found {
     Grid grid;
     CheckWork cost;
     std::int32_t count; // solutions the program counted: 0, 1 or 2
+    Grid solution;      // the program's, when it counted one
 };
 
 // What the program does with a grid: is_valid, then the search.
@@ -55,8 +70,9 @@ Found measure(const Grid &g)
     std::int32_t *wrows[9];
     std::int32_t *srows[9];
     for (std::int32_t i = 0; i < 81; ++i) {
-        work[i / 9][i % 9] = g[static_cast<std::size_t>(i)];
-        sol[i / 9][i % 9] = g[static_cast<std::size_t>(i)];
+        const auto v = static_cast<unsigned char>(g[static_cast<std::size_t>(i)]);
+        work[i / 9][i % 9] = v;
+        sol[i / 9][i % 9] = v;
     }
     for (std::int32_t r = 0; r < 9; ++r) {
         wrows[r] = work[r];
@@ -68,7 +84,11 @@ Found measure(const Grid &g)
     if (is_valid(wrows) == 1) {
         static_cast<void>(solve_sudoku(wrows, srows, count, 0));
     }
-    return Found{g, check_work(), count};
+    Found found{g, check_work(), count, {}};
+    for (std::int32_t i = 0; i < 81; ++i) {
+        found.solution[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(sol[i / 9][i % 9]);
+    }
+    return found;
 }
 
 std::string text(const Grid &g)
@@ -197,9 +217,45 @@ void keep(std::vector<Found> &worst, const Found &f, std::size_t top)
     }
 }
 
-void print(const Found &f)
+// Options the exact cover search may try on one puzzle: far more than the
+// sparse grids that cost the program most need.
+constexpr long reference_budget = 200000000;
+
+// Whether the program's count and solution are those of the exact cover
+// search. Givens in conflict leave no solution, whatever the rest.
+bool right(const Found &f)
 {
-    std::printf("%10llu  %8llu %8llu %8llu %8llu %10llu  %s  %s\n",
+    bool conflict = false;
+    std::int32_t cells[9][9];
+    std::int32_t *rows[9];
+    for (std::int32_t i = 0; i < 81; ++i) {
+        const std::int8_t v = f.grid[static_cast<std::size_t>(i)];
+        conflict = conflict || (v != 0 && !allowed(f.grid, i, v));
+        cells[i / 9][i % 9] = v;
+    }
+    for (std::int32_t r = 0; r < 9; ++r) {
+        rows[r] = cells[r];
+    }
+    if (conflict) {
+        return f.count == 0;
+    }
+    const CoverResult r = cover_search(rows, -1, 0, 2, reference_budget);
+    if (!r.settled || r.count != f.count) {
+        return false;
+    }
+    for (std::size_t i = 0; f.count == 1 && i < 81; ++i) {
+        if (r.first[i] != f.solution[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Prints the line of an input; false when its answer is wrong.
+bool print(const Found &f)
+{
+    const bool ok = right(f);
+    std::printf("%10llu  %8llu %8llu %8llu %8llu %10llu  %s  %s%s\n",
                 static_cast<unsigned long long>(f.cost.total()),
                 static_cast<unsigned long long>(f.cost.cells),
                 static_cast<unsigned long long>(f.cost.setups),
@@ -209,11 +265,13 @@ void print(const Found &f)
                 f.count == 1   ? "one "
                 : f.count == 0 ? "none"
                                : "more",
-                text(f.grid).c_str());
+                text(f.grid).c_str(), ok ? "" : "  WRONG");
+    return ok;
 }
 
 int cost_mode()
 {
+    bool ok = true;
     char line[512];
     while (std::fgets(line, sizeof line, stdin) != nullptr) {
         Grid g{};
@@ -226,10 +284,10 @@ int cost_mode()
             }
         }
         if (n == 81) {
-            print(measure(g));
+            ok = print(measure(g)) && ok;
         }
     }
-    return 0;
+    return ok ? 0 : 1;
 }
 
 } // namespace
@@ -247,8 +305,9 @@ int main(int argc, char **argv)
             return cost_mode();
         }
         if (next == nullptr) {
-            std::fprintf(stderr, "usage: sudoku_worst [--seconds S] [--seeds A,B,...] [--top K] "
-                                 "[--patience N] | --cost < PUZZLES\n");
+            static_cast<void>(std::fprintf(
+                stderr, "usage: sudoku_worst [--seconds S] [--seeds A,B,...] [--top K] "
+                        "[--patience N] | --cost < PUZZLES\n"));
             return 2;
         }
         ++i;
@@ -266,7 +325,7 @@ int main(int argc, char **argv)
                 p = *end == ',' ? end + 1 : end;
             }
         } else {
-            std::fprintf(stderr, "sudoku_worst: unknown option %s\n", a.c_str());
+            static_cast<void>(std::fprintf(stderr, "sudoku_worst: unknown option %s\n", a.c_str()));
             return 2;
         }
     }
@@ -306,15 +365,17 @@ int main(int argc, char **argv)
             keep(worst, here, top);
             ++climbs;
         }
-        std::fprintf(stderr, "seed %u: %u climbs, worst %llu  %s\n", seed, climbs,
-                     mine.empty() ? 0ULL : static_cast<unsigned long long>(mine[0].cost.total()),
-                     mine.empty() ? "" : text(mine[0].grid).c_str());
+        static_cast<void>(std::fprintf(
+            stderr, "seed %u: %u climbs, worst %llu  %s\n", seed, climbs,
+            mine.empty() ? 0ULL : static_cast<unsigned long long>(mine[0].cost.total()),
+            mine.empty() ? "" : text(mine[0].grid).c_str()));
     }
     std::printf("# %llu inputs measured, %zu seeds, %.0f s\n",
                 static_cast<unsigned long long>(evaluations), seeds.size(), seconds);
     std::printf("#     cost     cells   setups     asks searches      steps  sols  rows\n");
+    bool ok = true;
     for (const Found &f : worst) {
-        print(f);
+        ok = print(f) && ok;
     }
-    return 0;
+    return ok ? 0 : 1;
 }
