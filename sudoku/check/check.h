@@ -8,8 +8,10 @@
 // rules.cpp     naked and hidden singles, locked candidates, settling a board
 // matching.cpp  the matching of each unit's cells to its digits
 // learning.cpp  the search that learns clauses from its dead ends
-// kept.cpp      what is kept between questions, and forgetting it
-// entry.cpp     the set-up of a board from a grid, and the entry points
+// kept.cpp      what is kept between questions, a grid against what was
+//               proven, and forgetting it
+// entry.cpp     the proof, the set-up of a board from a grid, and the entry
+//               points
 #ifndef SUDOKU_CHECK_CHECK_H
 #define SUDOKU_CHECK_CHECK_H
 
@@ -252,13 +254,15 @@ struct Proof {
 };
 
 // What the check keeps from one question to the next, and why. The program's
-// search asks about the same grid again and again as it fills it in, so the
-// last complete grid found answers most of its questions with no search: a
-// grid whose fixed cells all agree with it, with the asked value where it
-// has that value, completes as it does. And the learned clauses follow from
-// the sudoku rule alone, whatever the grid, so a dead end met in one
-// question is not walked again in the next. Neither ever changes an answer,
-// only the cost; forget_completion (kept.cpp) clears both. The
+// search asks about the same grid again and again as it fills it in, every
+// grid keeping the puzzle's givens, so what the first question proved about
+// the puzzle answers the rest with no set-up and no search. Where the proof
+// gave up, the last complete grid found answers many questions with no
+// search: a grid whose fixed cells all agree with it, with the asked value
+// where it has that value, completes as it does. And the learned clauses
+// follow from the sudoku rule alone, whatever the grid, so a dead end met in
+// one question is not walked again in the next. None ever changes an
+// answer, only the cost; forget_completion (kept.cpp) clears all three. The
 // solve_sudoku signature gives no other way to carry them from one cell to
 // the next, so they live here, in zero-initialised data.
 struct Kept {

@@ -1,12 +1,14 @@
-// What the check keeps between questions: the last complete grid found and
-// the learning search's store, together in g_kept (check.h says why they
-// exist). Here they are read, written and forgotten; nothing else in the
-// check holds state past the end of a question.
+// What the check keeps between questions: what it has proven about a grid,
+// the last complete grid found and the learning search's store, together in
+// g_kept (check.h says why they exist). Here they are read, written and
+// forgotten; nothing else in the check holds state past the end of a
+// question.
 //
-// What it promises: the kept grid is always a sudoku solution of a grid
-// without repeated fixed digits, so a later grid whose fixed cells all agree
-// with it completes as it does; and forgetting leaves the check as in a
-// fresh process.
+// What it promises: recall answers a value only where the proof settles it
+// exactly (the reasoning is above recall); the kept grid is always a sudoku
+// solution of a grid without repeated fixed digits, so a later grid whose
+// fixed cells all agree with it completes as it does; and forgetting leaves
+// the check as in a fresh process.
 #include <cstring>
 
 #include "check/check.h"
