@@ -62,7 +62,7 @@ bool recall(const std::int32_t *const *tab, std::int32_t at, Set &known, Set &ye
     // arithmetic, without a branch, which the compiler does several cells
     // at a time.
     std::uint32_t g[cells];
-    for (std::int32_t r = 0; r < 9; ++r) {
+    for (std::size_t r = 0; r < 9; ++r) {
         std::memcpy(&g[r * 9], tab[r], 9 * sizeof(std::int32_t));
     }
     g[at] = 0;

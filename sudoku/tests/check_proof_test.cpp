@@ -315,7 +315,8 @@ TEST(CheckCell, CountsStartAtZero)
 // forget_completion leaves the check as a fresh process has it: searches
 // after it cost, in counted work, the same whatever came before. The puzzles
 // searched are hard19-1 to hard19-5, none-hard19-1 and many-17 of the puzzle
-// table, whose proofs need searches that run past their first run; before
+// table, whose proofs need searches that run past their first run, and one
+// whose proof gives up; before
 // them, the same puzzles, one with two givens fewer (whose proof the first
 // one's grids would keep) and another.
 TEST(CheckForget, WhatFollowsCostsTheSame)
@@ -328,6 +329,9 @@ TEST(CheckForget, WhatFollowsCostsTheSame)
         "75.9....13...........4..8.......2...9.....1..5.......4...74......6...28....5...6.",
         "4.2....81................3...51.....6.8...........94.7...8.3.6..5.6.....7.......5",
         "..9.8.6.......9.5...567....4.................8.......1..7..54...9.......5....6...",
+        // A grid whose proof gives up, so that its questions are set up one
+        // by one and the last complete grid found answers some of them.
+        ".5...................1..........153....................1..3....5.........3..5....",
     };
     const auto work_of = [&puzzles] {
         CheckWork all;
