@@ -314,14 +314,17 @@ TEST(CheckCell, CountsStartAtZero)
 
 // forget_completion leaves the check as a fresh process has it: searches
 // after it cost, in counted work, the same whatever came before. The puzzles
-// searched are hard19-1 to hard19-5, none-hard19-1 and many-17 of the puzzle
-// table, whose proofs need searches that run past their first run, and one
-// whose proof gives up; before
-// them, the same puzzles, one with two givens fewer (whose proof the first
-// one's grids would keep) and another.
+// searched are a grid whose proof gives up, then hard19-1 to hard19-5,
+// none-hard19-1 and many-17 of the puzzle table, whose proofs need searches
+// that run past their first run. Before them come, in turn, the first two of
+// them, hard19-1 with two givens fewer (whose proof hard19-1's grids would
+// keep) and another puzzle.
 TEST(CheckForget, WhatFollowsCostsTheSame)
 {
     const std::vector<std::string> puzzles = {
+        // A grid whose proof gives up, so that its questions are set up one
+        // by one and the last complete grid found answers some of them.
+        ".5...................1..........153....................1..3....5.........3..5....",
         hard_19,
         "5.....1....3.........6..97.....4..........4....978..2..7...2........6.834....5...",
         "5....7...........83..9..2.4..6...........9..3...5....2....76.1.45.......2...1....",
@@ -329,9 +332,6 @@ TEST(CheckForget, WhatFollowsCostsTheSame)
         "75.9....13...........4..8.......2...9.....1..5.......4...74......6...28....5...6.",
         "4.2....81................3...51.....6.8...........94.7...8.3.6..5.6.....7.......5",
         "..9.8.6.......9.5...567....4.................8.......1..7..54...9.......5....6...",
-        // A grid whose proof gives up, so that its questions are set up one
-        // by one and the last complete grid found answers some of them.
-        ".5...................1..........153....................1..3....5.........3..5....",
     };
     const auto work_of = [&puzzles] {
         CheckWork all;
@@ -353,7 +353,8 @@ TEST(CheckForget, WhatFollowsCostsTheSame)
     };
     const CheckWork alone = work_of();
     ASSERT_GT(alone.searches, 0U);
-    const std::string befores[] = {hard_19, with(with(hard_19, 66, '.'), 80, '.'), unique_17};
+    const std::string befores[] = {puzzles[0], hard_19, with(with(hard_19, 66, '.'), 80, '.'),
+                                   unique_17};
     for (const std::string &before : befores) {
         Board work(before);
         Board sol(before);
