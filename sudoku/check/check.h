@@ -283,6 +283,8 @@ bool agrees(const Frame &f, const Board &b, std::int32_t at, Set bit);
 // Keeps the grid the search has just found, when it is a sudoku solution in
 // its own right.
 void keep_found(const Frame &f, const Learner &s);
+// Forgets the clauses and the activity that the search has learned.
+void forget_search(Learner &s);
 
 } // namespace sudoku_check
 

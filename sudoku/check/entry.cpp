@@ -370,6 +370,11 @@ void check_cell(CellCheck &check, const std::int32_t *const *tab, std::int32_t r
     Set yes = 0;
     if (!recall(tab, check.at, known, yes)) {
         prove(check);
+        // A proof that gave up leaves what its searches learned, which
+        // leads the questions' searches astray: they start afresh.
+        if (g_kept.proof.kind == Known::tried && check.searches > 0) {
+            forget_search(g_kept.learner);
+        }
         static_cast<void>(recall(tab, check.at, known, yes));
     }
     check.known = known;

@@ -169,6 +169,16 @@ void keep_found(const Frame &f, const Learner &s)
     }
 }
 
+void forget_search(Learner &s)
+{
+    forget_learned(s);
+    for (double &a : s.activity) {
+        a = 0;
+    }
+    s.bump = 1;
+    s.conflicts = 0;
+}
+
 } // namespace sudoku_check
 
 using sudoku_check::g_kept;
@@ -177,11 +187,5 @@ void forget_completion()
 {
     g_kept.last_found = sudoku_check::Completion{};
     g_kept.proof = sudoku_check::Proof{};
-    sudoku_check::Learner &s = g_kept.learner;
-    sudoku_check::forget_learned(s);
-    for (double &a : s.activity) {
-        a = 0;
-    }
-    s.bump = 1;
-    s.conflicts = 0;
+    sudoku_check::forget_search(g_kept.learner);
 }

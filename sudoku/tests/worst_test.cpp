@@ -56,7 +56,17 @@ const Worst worst[] = {
      11900, "search, 30 minutes, proof without an allowance"},
     {"......... ....1.... .6....2.. 1....8... 6..2.31.. .2...6... ......... ......... ..8......", 2,
      11500, "search, 30 minutes, proof without an allowance"},
-    // The worst of the same search against the previous check, which took
+    // The worst of a search of 30 minutes from seeds 201 to 205 against this
+    // check: grids whose proof gives up, whose questions are then set up and
+    // searched one by one.
+    {"......... ......... ......... ..2...... ......... ......7.. 51....... .4......3 .........", 2,
+     15500, "search, 30 minutes from five seeds"},
+    {"......... ......... .....5... ..1.4.... ......... .......3. 54.8..... ......... 2........", 2,
+     11800, "search, 30 minutes from five seeds"},
+    {"......... ......... ......... ..1.4..7. ......... ......... 54...3... ......... 2.......3", 2,
+     16200, "search, 30 minutes from five seeds"},
+    // The worst of a search like the first above against the check before
+    // the learning search (the previous check), which took
     // it up to 150,000 branches and three billion instructions for one
     // question; then earlier finds, and inputs reported or found by the
     // fuzz run.
