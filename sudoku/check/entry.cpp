@@ -167,7 +167,6 @@ std::uint32_t open_cells(const Board &b, std::uint16_t *open)
     return n;
 }
 
-// One search in reading order for the proof, counted in the cell's work.
 // One search for the proof, counted in the cell's work: led by its
 // conflicts, after a first run in reading order over the rows of the asked
 // cell and the next, as for a value; or in reading order all through, to
