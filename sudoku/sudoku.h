@@ -39,13 +39,15 @@ std::int32_t this_is_the_end(std::int32_t **tab, std::int32_t **sol, std::int32_
 std::int32_t can_complete(const std::int32_t *const *tab, std::int32_t row, std::int32_t col,
                           std::int32_t value);
 
-// The same check set up once for a cell and then asked value by value: the
-// grid with the cell open, its candidate sets narrowed by the singles. Kept
+// The same check set up once for a cell and then asked value by value. Kept
 // on the caller's stack while it tries the cell's candidates, so that one
-// set-up serves them all. Between questions the check keeps the last
-// complete grid it found, answering from it where it can, and what its
-// search learned (sudoku/check/check.h, Kept): the answers are the same,
-// only cheaper.
+// set-up serves them all. Between questions the check keeps what it has
+// proven about an earlier grid, which answers the cell's values by
+// comparison where it can, with no set-up at all; the last complete grid it
+// found; and what its search learned (sudoku/check/check.h, Kept): the
+// answers are the same, only cheaper. The set-up, made when a value needs
+// it, is the grid with the cell open, its candidate sets narrowed by the
+// singles.
 struct CheckFrame {
     bool fixed[81];           // filled in the grid
     std::uint32_t full_units; // bit u: unit u must hold every digit once
@@ -60,16 +62,23 @@ struct CheckBoard {
 struct CellCheck {
     CheckFrame frame;
     CheckBoard board;
-    std::int32_t at;        // the cell, row * 9 + column
-    std::int32_t open;      // 0 when no value of the cell can complete the grid
-    std::uint32_t searches; // values asked since the set-up that needed a search
-    std::uint32_t steps;    // the work of those searches: choices made and clauses read
+    const std::int32_t *const *grid; // the grid asked about, read again by a later set-up
+    std::int32_t at;                 // the cell, row * 9 + column
+    std::int32_t open;               // 0 when the set-up found that no value can complete
+    std::uint16_t known;             // values answered without a set-up, bit v - 1 for v
+    std::uint16_t completes;         // of those, the values that complete
+    // The work for this cell alone, each count from 0 at check_cell: boards
+    // set up (0 or 1), searches made (to prove what the check keeps, or for
+    // a value), and their steps: choices made and clauses read.
+    std::uint32_t setups;
+    std::uint32_t searches;
+    std::uint32_t steps;
 };
 void check_cell(CellCheck &check, const std::int32_t *const *tab, std::int32_t row,
                 std::int32_t col);
 // What can_complete answers for the value at the cell of check_cell, as long
 // as the grid has not changed but in that cell. Adds to the check's counts
-// of searches and steps.
+// of set-ups, searches and steps.
 std::int32_t check_value(CellCheck &check, std::int32_t value);
 // Forgets all that the check keeps between questions, so that what follows
 // costs what it would in a fresh process (answers never depend on it).

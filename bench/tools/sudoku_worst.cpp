@@ -3,10 +3,13 @@
 //   sudoku_worst [--seconds S] [--seeds A,B,...] [--top K] [--patience N]
 //   sudoku_worst --cost < PUZZLES
 //
-// The cost of an input is counted, not timed: every set-up of the
-// completability check, every value asked of it, every value that needs its
-// rules and search, and every step of that search, over the program's whole search (is_valid, then
-// solve_sudoku, as the program runs them), weighted by what each costs. The
+// The cost of an input is counted, not timed: every cell the completability
+// check is asked about (answered by comparison with what it has proven about
+// the grid, where it can), every board it sets up, every value asked of it,
+// every search it makes (to prove what it keeps about a grid, or for a
+// value) and every step of those searches, over the program's whole search
+// (is_valid, then solve_sudoku, as the program runs them), weighted by what
+// each costs. The
 // counts come from the program's own routines, linked in unchanged, through
 // the same link-time wraps of check_cell and check_value that the tests use
 // (sudoku/tests/check_work.cpp). So the same input always costs the same,
@@ -252,8 +255,9 @@ bool right(const Found &f)
 bool print(const Found &f)
 {
     const bool ok = right(f);
-    std::printf("%10llu  %8llu %8llu %8llu %10llu  %s  %s%s\n",
+    std::printf("%10llu  %8llu %8llu %8llu %8llu %10llu  %s  %s%s\n",
                 static_cast<unsigned long long>(f.cost.total()),
+                static_cast<unsigned long long>(f.cost.cells),
                 static_cast<unsigned long long>(f.cost.setups),
                 static_cast<unsigned long long>(f.cost.asks),
                 static_cast<unsigned long long>(f.cost.searches),
@@ -368,7 +372,7 @@ int main(int argc, char **argv)
     }
     std::printf("# %llu inputs measured, %zu seeds, %.0f s\n",
                 static_cast<unsigned long long>(evaluations), seeds.size(), seconds);
-    std::printf("#     cost    setups     asks searches      steps  sols  rows\n");
+    std::printf("#     cost     cells   setups     asks searches      steps  sols  rows\n");
     bool ok = true;
     for (const Found &f : worst) {
         ok = print(f) && ok;

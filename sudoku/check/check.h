@@ -8,8 +8,10 @@
 // rules.cpp     naked and hidden singles, locked candidates, settling a board
 // matching.cpp  the matching of each unit's cells to its digits
 // learning.cpp  the search that learns clauses from its dead ends
-// kept.cpp      what is kept between questions, and forgetting it
-// entry.cpp     the set-up of a board from a grid, and the entry points
+// kept.cpp      what is kept between questions, a grid against what was
+//               proven, and forgetting it
+// entry.cpp     the proof, the set-up of a board from a grid, and the entry
+//               points
 #ifndef SUDOKU_CHECK_CHECK_H
 #define SUDOKU_CHECK_CHECK_H
 
@@ -102,7 +104,7 @@ bool match(Set *adj);
 bool match_all(Board &b, const Frame &f, Pending &p, bool &changed);
 
 // How far the rules go: the singles alone, or all of them.
-enum class Rules : std::uint8_t { singles, all };
+enum class Rules : std::uint8_t { singles, locks, match_once, all };
 
 // Applies the rules until nothing changes: the singles first and then, with
 // all the rules, the locked candidates and the matching once no single is
@@ -189,6 +191,32 @@ inline std::uint16_t fails(std::int32_t x)
 // Whether the assumptions of the question at cell `at` can all hold in a
 // complete grid; when they can, the grid is left in the values.
 bool search(Learner &s, const Frame &f, std::int32_t at);
+
+// The same search with its course set by the caller. With reading_end at
+// `cells` and no restarts every decision takes the first open cell in
+// reading order and its least digit left, so the complete grid found is the
+// least one, in the program's order, that the assumptions and the clauses
+// allow: what is skipped was proven to hold none. A search that would take
+// more than max_steps steps, or, with store_fixed, would have to drop
+// clauses to go on, gives up.
+enum class Outcome : std::uint8_t { dead, found, gave_up };
+struct Walk {
+    std::int32_t reading_end; // the first run decides in reading order up to this cell
+    bool restarts;
+    bool store_fixed;
+    bool resume; // go on from the assumptions of the last search, kept at level 1
+    std::uint32_t max_steps;
+};
+Outcome explore(Learner &s, const Frame &f, const Walk &walk);
+// Adds a clause of two literals or more that does not follow from the sudoku
+// rule, for a search that resumes from the last one's assumptions: the
+// choices above them are taken back. Dead when the assumptions make all its
+// literals false, given up when the store is full; when they leave one
+// literal open, that literal is made true. keep_clauses(s, n) takes every
+// clause from the n-th on out of the store again, so such a clause, and what
+// was learned with it, goes no further.
+Outcome add_clause(Learner &s, const std::uint16_t *lits, std::uint32_t n);
+void keep_clauses(Learner &s, std::int32_t n);
 // Forgets every learned clause.
 void forget_learned(Learner &s);
 // Whether the store lacks room for one more learned clause: all its clauses
@@ -203,27 +231,60 @@ struct Completion {
     bool known;
 };
 
+// What the check has proven about one grid B, whose fixed cells are those
+// filled in a question's grid, the asked cell left out. Once B is known to
+// have no completion, exactly one, or two or more, with the two least in the
+// program's order known, a later grid that keeps all of B's fixed cells with
+// the same digits is answered by comparison (kept.cpp tells when, and why the
+// answer is exact), with no set-up and no search. B is replaced when a
+// question's grid does not keep its cells.
+enum class Known : std::uint8_t {
+    nothing, // no B: forgotten, or never proven
+    none,    // B has no completion
+    one,     // B has one, least[0]
+    two,     // B has two or more, and least[0] and least[1] are the two least
+    tried,   // the proof gave up, or B repeats a digit: B's questions are set up as ever
+};
+struct Proof {
+    Known kind;
+    std::int32_t fixed[cells];       // B's digits, 0 where B is open
+    std::uint32_t fixed_mask[cells]; // all ones where B is fixed, else 0
+    std::uint32_t fixed_sum;         // the sum of B's digits
+    std::uint32_t least[2][cells];   // the least completions, digit by digit
+};
+
 // What the check keeps from one question to the next, and why. The program's
-// search asks about the same grid again and again as it fills it in, so the
-// last complete grid found answers most of its questions with no search: a
-// grid whose fixed cells all agree with it, with the asked value where it
-// has that value, completes as it does. And the learned clauses follow from
-// the sudoku rule alone, whatever the grid, so a dead end met in one
-// question is not walked again in the next. Neither ever changes an answer,
-// only the cost; forget_completion (kept.cpp) clears both. The
+// search asks about the same grid again and again as it fills it in, every
+// grid keeping the puzzle's givens, so what the first question proved about
+// the puzzle answers the rest with no set-up and no search. Where the proof
+// gave up, the last complete grid found answers many questions with no
+// search: a grid whose fixed cells all agree with it, with the asked value
+// where it has that value, completes as it does. And the learned clauses
+// follow from the sudoku rule alone, whatever the grid, so a dead end met in
+// one question is not walked again in the next. None ever changes an
+// answer, only the cost; forget_completion (kept.cpp) clears all three. The
 // solve_sudoku signature gives no other way to carry them from one cell to
 // the next, so they live here, in zero-initialised data.
 struct Kept {
     Completion last_found; // only a grid without repeated fixed digits
+    Proof proof;
     Learner learner;
 };
 extern Kept g_kept;
+
+// What the proof tells of the grid with the cell `at` open: false when the
+// grid does not keep B's fixed cells. Otherwise `known` holds the values
+// (bit v - 1 for v) that the proof answers, and `yes` those of them that
+// complete.
+bool recall(const std::int32_t *const *tab, std::int32_t at, Set &known, Set &yes);
 
 // Whether the kept grid answers the value `bit` at `at` on this board.
 bool agrees(const Frame &f, const Board &b, std::int32_t at, Set bit);
 // Keeps the grid the search has just found, when it is a sudoku solution in
 // its own right.
 void keep_found(const Frame &f, const Learner &s);
+// Forgets the clauses and the activity that the search has learned.
+void forget_search(Learner &s);
 
 } // namespace sudoku_check
 

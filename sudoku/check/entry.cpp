@@ -1,11 +1,17 @@
-// The completability check's entry points, and the two steps of a question.
-// The set-up reads the grid into a board with the asked cell open and
-// settles it with the singles; it is shared by every value asked of the
-// cell. A value then is answered "no" when the singles have taken it, "yes"
-// when the last complete grid found agrees, and otherwise by all the rules
-// (rules.cpp, matching.cpp) and then the search that learns (learning.cpp)
-// on what they leave. The rules settle most questions, and what they leave
-// is small; the search is what makes the worst case small.
+// The completability check's entry points, and the steps of a question.
+// A cell's questions are first put to what the check has proven about an
+// earlier grid (Proof in check.h; kept.cpp): when the grid keeps that grid's
+// fixed cells, the values are answered by comparison, with no set-up. A grid
+// that does not keep them becomes the new one to prove: its board is set up,
+// and two searches in reading order find its least completion and the least
+// other one, or show that there are none. Values the proof does not answer
+// get the set-up, made once for the cell when the first of them is asked:
+// the grid read into a board with the asked cell open and settled by the
+// singles. Such a value then is answered "no" when the singles have taken
+// it, "yes" when the last complete grid found agrees, and otherwise by all
+// the rules (rules.cpp, matching.cpp) and then the search that learns
+// (learning.cpp) on what they leave. The rules settle most questions, and
+// what they leave is small; the search is what makes the worst case small.
 //
 // Cells filled in the grid are fixed and never weighed against each other, as
 // the search never weighs them. A unit whose fixed digits are all different
@@ -14,12 +20,31 @@
 // a unit with a repeated fixed digit keeps just the pairwise rule. The
 // program's search calls the check only on grids without repeats, where
 // every unit qualifies.
+#include <bit>
+
 #include "check/check.h"
 
 namespace sudoku_check
 {
 namespace
 {
+
+// The assumptions of a search on a board that the rules have settled: a
+// cell down to one digit holds it and no other, an open cell lacks the
+// digits it has lost.
+void assume(Learner &s, const Board &b)
+{
+    s.assumptions = 0;
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const Set left = b.cand[c];
+        for (std::int32_t d = 0; d < 9; ++d) {
+            const bool in = (left >> d & 1U) != 0;
+            if (!in || single(left)) {
+                s.assumed[s.assumptions++] = in ? holds(c * 9 + d) : fails(c * 9 + d);
+            }
+        }
+    }
+}
 
 // Whether a board settled by the singles, on which `cell` may still take
 // the digit `bit`, completes with it there: all the rules first, then the
@@ -42,16 +67,7 @@ bool completes(const Board &given, const Frame &f, std::int32_t cell, Set bit, s
     if (f.full_units != every_unit) {
         forget_learned(s);
     }
-    s.assumptions = 0;
-    for (std::int32_t c = 0; c < cells; ++c) {
-        const Set left = b.cand[c];
-        for (std::int32_t d = 0; d < 9; ++d) {
-            const bool in = (left >> d & 1U) != 0;
-            if (!in || single(left)) {
-                s.assumed[s.assumptions++] = in ? holds(c * 9 + d) : fails(c * 9 + d);
-            }
-        }
-    }
+    assume(s, b);
     const std::uint32_t before = s.steps;
     const bool found = search(s, f, cell);
     steps += s.steps - before;
@@ -114,6 +130,219 @@ bool prepare(const std::int32_t *const *tab, std::int32_t at, Frame &f, Board &b
     return true;
 }
 
+// The set-up of the cell's board from the grid.
+void set_up(CellCheck &check)
+{
+    check.frame = Frame{};
+    check.board = Board{};
+    ++check.setups;
+    Pending p;
+    check.open = prepare(check.grid, check.at, check.frame, check.board, p) &&
+                         settle(check.board, check.frame, p, Rules::singles)
+                     ? 1
+                     : 0;
+}
+
+// The work that the proof's searches may take together before it gives up
+// and the grid's questions are set up one by one as before: about three
+// million instructions. A search in reading order finds the least completion
+// of the sparse grids that cost the most in a few thousand steps, but on
+// some grids it walks into a dead part of the board that it can take it
+// millions of steps to prove dead, where the questions one by one, each
+// with the rules and a search led by its conflicts, need far less.
+constexpr std::uint32_t proof_steps = 16000;
+// The first search of a grid of more than 16 fixed cells, before the
+// matching takes over (prove tells why).
+constexpr std::uint32_t quick_steps = 1500;
+
+// The cells of a board that are still open, put in `open`; their count.
+std::uint32_t open_cells(const Board &b, std::uint16_t *open)
+{
+    std::uint32_t n = 0;
+    for (std::int32_t c = 0; c < cells; ++c) {
+        if (!single(b.cand[c])) {
+            open[n++] = static_cast<std::uint16_t>(c);
+        }
+    }
+    return n;
+}
+
+// One search for the proof, counted in the cell's work: led by its
+// conflicts, after a first run in reading order over the rows of the asked
+// cell and the next, as for a value; or in reading order all through, to
+// find the least completion.
+Outcome walk(CellCheck &check, Learner &s, const Frame &f, bool in_order, bool resume,
+             std::uint32_t max_steps)
+{
+    // The whole proof shares one allowance.
+    const std::uint32_t left = proof_steps > check.steps ? proof_steps - check.steps : 0;
+    max_steps = max_steps < left ? max_steps : left;
+    ++check.searches;
+    const std::uint32_t before = s.steps;
+    const std::int32_t window = (check.at / 9 + 2) * 9;
+    const Walk w = in_order ? Walk{cells, false, true, resume, max_steps}
+                            : Walk{window < cells ? window : cells, true, true, resume, max_steps};
+    const Outcome o = explore(s, f, w);
+    check.steps += s.steps - before;
+    return o;
+}
+
+void read_completion(const Learner &s, std::uint32_t *digits)
+{
+    for (std::int32_t x = 0; x < choices; ++x) {
+        if (s.value[x] > 0) {
+            digits[x / 9] = static_cast<std::uint32_t>(x % 9 + 1);
+        }
+    }
+}
+
+// Proves what can be proven about the grid of the set-up board, its asked
+// cell open: no completion, exactly one, or the two least.
+// The completion found kept as the last one found, for the questions that
+// the proof leaves to the set-up.
+void keep_completion(const std::uint32_t *grid)
+{
+    g_kept.last_found.known = true;
+    for (std::int32_t c = 0; c < cells; ++c) {
+        g_kept.last_found.cell[c] = static_cast<Set>(1U << (grid[c] - 1U));
+    }
+}
+
+// A completion of the last search's assumptions other than `grid`, which
+// differs from it in one of the `n` cells `open`: a clause says so, taken out
+// again with all that is learned under it. When there is one, it is left in
+// the values.
+Outcome other_than(CellCheck &check, Learner &s, const Frame &f, const std::uint32_t *grid,
+                   const std::uint16_t *open, std::uint32_t n, bool in_order)
+{
+    std::uint16_t differs[cells];
+    for (std::uint32_t k = 0; k < n; ++k) {
+        const std::int32_t c = open[k];
+        differs[k] = fails(c * 9 + static_cast<std::int32_t>(grid[c]) - 1);
+    }
+    const std::int32_t clauses = s.clauses;
+    Outcome o = add_clause(s, differs, n);
+    if (o == Outcome::found) {
+        o = walk(check, s, f, in_order, true, proof_steps);
+    }
+    keep_clauses(s, clauses);
+    return o;
+}
+
+void prove(CellCheck &check)
+{
+    // Every part of the proof that its kind has recall read is written
+    // below: least[1] only for two, least[0] for one and two.
+    Proof &pr = g_kept.proof;
+    pr.kind = Known::tried;
+    pr.fixed_sum = 0;
+    Frame f{};
+    Board b{};
+    Pending p;
+    const bool prepared = prepare(check.grid, check.at, f, b, p);
+    for (std::int32_t c = 0; c < cells; ++c) {
+        pr.fixed[c] = f.fixed[c] ? std::countr_zero(b.cand[c]) + 1 : 0;
+        pr.fixed_mask[c] = f.fixed[c] ? ~0U : 0U;
+        pr.fixed_sum += static_cast<std::uint32_t>(pr.fixed[c]);
+    }
+    if (!prepared) {
+        pr.kind = Known::none;
+        return;
+    }
+    if (f.full_units != every_unit) {
+        return;
+    }
+    // The matching costs more than the search on most grids, but ends at
+    // once what keeps a search long on some: on grids of 16 fixed cells or
+    // fewer it goes first, on others it follows a first search that takes
+    // long.
+    std::int32_t fixed = 0;
+    for (const bool x : f.fixed) {
+        fixed += x ? 1 : 0;
+    }
+    // Every open cell down to one digit: the naked singles alone tell
+    // whether that is a completion.
+    if (p.n == cells - fixed) {
+        if (!take_singles(b, f, p)) {
+            pr.kind = Known::none;
+            return;
+        }
+        for (std::int32_t c = 0; c < cells; ++c) {
+            pr.least[0][c] = static_cast<std::uint32_t>(std::countr_zero(b.cand[c]) + 1);
+        }
+        pr.kind = Known::one;
+        return;
+    }
+    if (!settle(b, f, p, fixed > 16 ? Rules::locks : Rules::match_once)) {
+        pr.kind = Known::none;
+        return;
+    }
+    // The cells that the rules leave open. None: the board is the one
+    // completion, with no search.
+    std::uint16_t other[cells];
+    std::uint32_t open = open_cells(b, other);
+    if (open == 0) {
+        for (std::int32_t c = 0; c < cells; ++c) {
+            pr.least[0][c] = static_cast<std::uint32_t>(std::countr_zero(b.cand[c]) + 1);
+        }
+        pr.kind = Known::one;
+        return;
+    }
+    Learner &s = g_kept.learner;
+    assume(s, b);
+    // A grid of 16 fixed cells or fewer never has exactly one completion (a
+    // known result about sudoku), so its proof goes straight for the two
+    // least, by searches in reading order. Any other grid is first asked for
+    // some completion and then another, by searches led by their conflicts,
+    // which show soonest that there is none; only a grid with two or more
+    // goes on to the two least.
+    Outcome o = Outcome::found;
+    if (fixed > 16) {
+        o = walk(check, s, f, false, false, quick_steps);
+        if (o == Outcome::gave_up) {
+            if (!settle(b, f, p, Rules::match_once)) {
+                pr.kind = Known::none;
+                return;
+            }
+            open = open_cells(b, other);
+            assume(s, b);
+            o = open == 0 ? Outcome::found : walk(check, s, f, false, false, proof_steps);
+            if (open == 0) {
+                for (std::int32_t c = 0; c < cells; ++c) {
+                    pr.least[0][c] = static_cast<std::uint32_t>(std::countr_zero(b.cand[c]) + 1);
+                }
+                pr.kind = Known::one;
+                return;
+            }
+        }
+        if (o != Outcome::found) {
+            pr.kind = o == Outcome::dead ? Known::none : Known::tried;
+            return;
+        }
+        read_completion(s, pr.least[0]);
+        keep_completion(pr.least[0]);
+        o = other_than(check, s, f, pr.least[0], other, open, false);
+        if (o != Outcome::found) {
+            pr.kind = o == Outcome::dead ? Known::one : Known::tried;
+            return;
+        }
+    }
+    o = walk(check, s, f, true, false, proof_steps);
+    if (o != Outcome::found) {
+        pr.kind = o == Outcome::dead ? Known::none : Known::tried;
+        return;
+    }
+    read_completion(s, pr.least[0]);
+    keep_completion(pr.least[0]);
+    o = other_than(check, s, f, pr.least[0], other, open, true);
+    if (o != Outcome::found) {
+        pr.kind = o == Outcome::dead ? Known::one : Known::tried;
+        return;
+    }
+    read_completion(s, pr.least[1]);
+    pr.kind = Known::two;
+}
+
 } // namespace
 } // namespace sudoku_check
 
@@ -122,39 +351,44 @@ using namespace sudoku_check;
 std::int32_t can_complete(const std::int32_t *const *tab, std::int32_t row, std::int32_t col,
                           std::int32_t value)
 {
-    const std::int32_t at = row * 9 + col;
-    const auto bit = static_cast<Set>(1U << (value - 1));
-    Frame f{};
-    Board b{};
-    Pending p;
-    std::uint32_t steps = 0;
-    if (!prepare(tab, at, f, b, p) || !settle(b, f, p, Rules::singles) || (b.cand[at] & bit) == 0) {
-        return 0;
-    }
-    if (agrees(f, b, at, bit)) {
-        return 1;
-    }
-    return completes(b, f, at, bit, steps) ? 1 : 0;
+    CellCheck check;
+    check_cell(check, tab, row, col);
+    return check_value(check, value);
 }
 
 void check_cell(CellCheck &check, const std::int32_t *const *tab, std::int32_t row,
                 std::int32_t col)
 {
+    check.grid = tab;
     check.at = row * 9 + col;
-    check.frame = Frame{};
-    check.board = Board{};
+    check.open = 1;
+    check.setups = 0;
     check.searches = 0;
     check.steps = 0;
-    Pending p;
-    check.open = prepare(tab, check.at, check.frame, check.board, p) &&
-                         settle(check.board, check.frame, p, Rules::singles)
-                     ? 1
-                     : 0;
+    Set known = 0;
+    Set yes = 0;
+    if (!recall(tab, check.at, known, yes)) {
+        prove(check);
+        // A proof that gave up leaves what its searches learned, which
+        // leads the questions' searches astray: they start afresh.
+        if (g_kept.proof.kind == Known::tried && check.searches > 0) {
+            forget_search(g_kept.learner);
+        }
+        static_cast<void>(recall(tab, check.at, known, yes));
+    }
+    check.known = known;
+    check.completes = yes;
 }
 
 std::int32_t check_value(CellCheck &check, std::int32_t value)
 {
     const auto bit = static_cast<Set>(1U << (value - 1));
+    if ((check.known & bit) != 0) {
+        return (check.completes & bit) != 0 ? 1 : 0;
+    }
+    if (check.setups == 0) {
+        set_up(check);
+    }
     if (check.open == 0 || (check.board.cand[check.at] & bit) == 0) {
         return 0;
     }

@@ -447,37 +447,45 @@ std::int32_t next_choice(const Learner &s, std::int32_t reading)
     return best;
 }
 
-} // namespace
-
-// Whether the assumptions can all hold in a complete grid; when they can, the
-// grid is left in the values. The first run reads in order up to the end of
-// the row after that of the asked cell `at`.
-bool search(Learner &s, const Frame &f, std::int32_t at)
+void make_ready(Learner &s)
 {
-    const std::int32_t window = (at / 9 + 1 + window_rows) * 9;
-    const std::int32_t window_end = window < cells ? window : cells;
-    if (!s.ready) {
-        s.ready = true;
-        s.bump = 1;
-        for (Set &d : s.digits) {
-            d = all_digits;
-        }
-        for (Set(&unit)[9] : s.places) {
-            for (Set &p : unit) {
-                p = all_digits;
-            }
+    if (s.ready) {
+        return;
+    }
+    s.ready = true;
+    s.bump = 1;
+    for (Set &d : s.digits) {
+        d = all_digits;
+    }
+    for (Set(&unit)[9] : s.places) {
+        for (Set &p : unit) {
+            p = all_digits;
         }
     }
-    cancel_until(s, -1);
+}
+
+} // namespace
+
+Outcome explore(Learner &s, const Frame &f, const Walk &walk)
+{
+    make_ready(s);
+    cancel_until(s, walk.resume ? 1 : -1);
+    const std::uint32_t start = s.steps;
     std::uint64_t run = 0;
-    std::uint64_t restart_at = s.conflicts + reading_conflicts;
+    std::uint64_t restart_at = walk.restarts ? s.conflicts + reading_conflicts : ~std::uint64_t{0};
     for (;;) {
+        if (s.steps - start > walk.max_steps) {
+            return Outcome::gave_up;
+        }
         if (!propagate(s, f)) {
             ++s.conflicts;
             if (s.levels <= 1) {
-                return false; // the assumptions alone are a dead end
+                return Outcome::dead; // the assumptions alone are a dead end
             }
             if (store_full(s)) {
+                if (walk.store_fixed) {
+                    return Outcome::gave_up;
+                }
                 drop_older(s); // and this conflict with it: the runs start again
                 continue;
             }
@@ -497,7 +505,7 @@ bool search(Learner &s, const Frame &f, std::int32_t at)
             for (std::int32_t i = 0; i < s.assumptions; ++i) {
                 const std::uint16_t lit = s.assumed[i];
                 if (value_of(s, lit) < 0) {
-                    return false;
+                    return Outcome::dead;
                 }
                 if (value_of(s, lit) == 0) {
                     assign(s, lit, by_decision);
@@ -508,20 +516,85 @@ bool search(Learner &s, const Frame &f, std::int32_t at)
                 for (std::int32_t t = 0; t < end; ++t) {
                     const std::int32_t x = s.trail[t];
                     if (!propagate_clauses(s, s.value[x] > 0 ? fails(x) : holds(x))) {
-                        return false;
+                        return Outcome::dead;
                     }
                 }
                 s.propagated = end;
             }
             continue;
         }
-        const std::int32_t x = next_choice(s, run == 0 ? window_end : 0);
+        const std::int32_t x = next_choice(s, run == 0 ? walk.reading_end : 0);
         s.steps += 8; // the scan for it
         if (x < 0) {
-            return true;
+            return Outcome::found;
         }
         s.level_start[++s.levels] = s.trail_size;
         assign(s, holds(x), by_decision);
+    }
+}
+
+// The first run reads in order up to the end of the row after that of the
+// asked cell `at`.
+bool search(Learner &s, const Frame &f, std::int32_t at)
+{
+    const std::int32_t window = (at / 9 + 1 + window_rows) * 9;
+    const Walk walk{window < cells ? window : cells, true, false, false, ~std::uint32_t{0}};
+    return explore(s, f, walk) == Outcome::found;
+}
+
+Outcome add_clause(Learner &s, const std::uint16_t *lits, std::uint32_t n)
+{
+    cancel_until(s, 1);
+    if (store_full(s)) {
+        return Outcome::gave_up;
+    }
+    // The literals that are not false first: the two watched ones.
+    const std::int32_t j = s.clauses;
+    const std::uint32_t start = s.literals;
+    std::uint32_t live = 0;
+    for (std::uint32_t k = 0; k < n; ++k) {
+        if (value_of(s, lits[k]) >= 0) {
+            s.literal[start + live++] = lits[k];
+        }
+    }
+    if (live == 0) {
+        return Outcome::dead;
+    }
+    std::uint32_t end = start + live;
+    for (std::uint32_t k = 0; k < n; ++k) {
+        if (value_of(s, lits[k]) < 0) {
+            s.literal[end++] = lits[k];
+        }
+    }
+    if (n < 2) {
+        return Outcome::gave_up; // no room for two watches: never asked for
+    }
+    ++s.clauses;
+    s.literals = end;
+    s.clause[j] = Clause{start, n, {0, 0}};
+    link_clause(s, j);
+    // One literal left that is not false, and nothing above this level to
+    // take back: it holds from here on.
+    if (live == 1 && value_of(s, s.literal[start]) == 0) {
+        assign(s, s.literal[start], first_clause + j);
+    }
+    return Outcome::found;
+}
+
+void keep_clauses(Learner &s, std::int32_t n)
+{
+    // The values stay as they are: a value whose reason goes is never read
+    // again, since the next search takes every value back first.
+    if (n >= s.clauses) {
+        return;
+    }
+    for (std::int32_t &w : s.watch) {
+        w = 0;
+    }
+    s.literals = s.clause[n].start;
+    s.clauses = n;
+    for (std::int32_t j = 0; j < n; ++j) {
+        link_clause(s, j);
     }
 }
 

@@ -137,6 +137,7 @@ bool lock_lines(Board &b, const Frame &f, Pending &p, bool &changed)
 
 bool settle(Board &b, const Frame &f, Pending &p, Rules rules)
 {
+    bool matched = false;
     for (;;) {
         if (!take_singles(b, f, p) || !place_hidden(b, f, p)) {
             return false;
@@ -158,6 +159,10 @@ bool settle(Board &b, const Frame &f, Pending &p, Rules rules)
         if (changed) {
             continue;
         }
+        if (rules == Rules::locks || (rules == Rules::match_once && matched)) {
+            return true;
+        }
+        matched = true;
         if (!match_all(b, f, p, changed)) {
             return false;
         }

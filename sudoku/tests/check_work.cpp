@@ -29,16 +29,21 @@ std::int32_t __real__Z11check_valueR9CellChecki(CellCheck &, std::int32_t);
 void __wrap__Z10check_cellR9CellCheckPKPKiii(CellCheck &check, const std::int32_t *const *tab,
                                              std::int32_t row, std::int32_t col)
 {
-    ++g_work.setups;
+    ++g_work.cells;
     __real__Z10check_cellR9CellCheckPKPKiii(check, tab, row, col);
+    g_work.setups += check.setups;
+    g_work.searches += check.searches;
+    g_work.steps += check.steps;
 }
 
 std::int32_t __wrap__Z11check_valueR9CellChecki(CellCheck &check, std::int32_t value)
 {
     ++g_work.asks;
+    const std::uint32_t setups = check.setups;
     const std::uint32_t searches = check.searches;
     const std::uint32_t steps = check.steps;
     const std::int32_t answer = __real__Z11check_valueR9CellChecki(check, value);
+    g_work.setups += check.setups - setups;
     g_work.searches += check.searches - searches;
     g_work.steps += check.steps - steps;
     return answer;

@@ -25,24 +25,48 @@ struct Worst {
 
 const Worst worst[] = {
     // The worst that a search of 30 minutes from five seeds found against
-    // this check: about seven million instructions for the whole run of each.
+    // the check before it proved what a grid has: about seven million
+    // instructions for the whole run of each then, two at most now.
     {"......... ........3 ......... ..8.6.... ......... ......... .4....... 1........ 5........", 2,
-     15000, "search, 30 minutes from five seeds"},
+     5400, "search, 30 minutes from five seeds"},
     {"......... ......2.. ......... ..8...... ......... ...6..... 45....... ......... 1........", 2,
-     14800, "search, 30 minutes from five seeds"},
+     2700, "search, 30 minutes from five seeds"},
     {"......... ......2.. ......... ..8....7. ......... ......... ......... 24....... 5........", 2,
-     14600, "search, 30 minutes from five seeds"},
+     6500, "search, 30 minutes from five seeds"},
     {"......... ......3.. ......... ..8.6.... ......... ......... ......... 14....... 5........", 2,
-     14300, "search, 30 minutes from five seeds"},
+     5400, "search, 30 minutes from five seeds"},
     {"......... ......3.. ......... ..86....4 ......... ......... 1........ .4....5.. 5........", 2,
-     14000, "search, 30 minutes from five seeds"},
+     5100, "search, 30 minutes from five seeds"},
     {"......... ......... ......4.. ..9...... ......3.. ...3..... .5....... 41....... .........", 2,
-     14000, "search, 30 minutes from five seeds"},
+     4000, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ......... ......3.. ..1...9.. 45.....1. 2........ ....4....", 2,
-     14000, "search, 30 minutes from five seeds"},
+     2800, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..9...... ...3..... .......3. .5....... .1....... 4........", 2,
-     14000, "search, 30 minutes from five seeds"},
-    // The worst of the same search against the previous check, which took
+     4100, "search, 30 minutes from five seeds"},
+    // The worst of a search of 30 minutes from seeds 101 to 105 against the
+    // proof before its searches shared an allowance: a search in reading
+    // order that walked into a dead part of the board for more than a
+    // million steps, where the proof now gives way to the questions one by
+    // one.
+    {".5....... ......... ...1..... .....153. ......... ......... .1..3.... 5........ .3..5....", 2,
+     10500, "search, 30 minutes, proof without an allowance"},
+    {"......... 45....... ....7.... .8....... ......... ......... ..4...... 7.1...... .......7.", 2,
+     12400, "search, 30 minutes, proof without an allowance"},
+    {"...8..... .....2... 3..1..... ....1.3.5 ...5....1 .....9... ......... ......... ...3..1..", 2,
+     11900, "search, 30 minutes, proof without an allowance"},
+    {"......... ....1.... .6....2.. 1....8... 6..2.31.. .2...6... ......... ......... ..8......", 2,
+     11500, "search, 30 minutes, proof without an allowance"},
+    // The worst of a search of 30 minutes from seeds 201 to 205 against this
+    // check: grids whose proof gives up, whose questions are then set up and
+    // searched one by one.
+    {"......... ......... ......... ..2...... ......... ......7.. 51....... .4......3 .........", 2,
+     15500, "search, 30 minutes from five seeds"},
+    {"......... ......... .....5... ..1.4.... ......... .......3. 54.8..... ......... 2........", 2,
+     11800, "search, 30 minutes from five seeds"},
+    {"......... ......... ......... ..1.4..7. ......... ......... 54...3... ......... 2.......3", 2,
+     16200, "search, 30 minutes from five seeds"},
+    // The worst of a search like the first above against the check before
+    // the learning search (the previous check), which took
     // it up to 150,000 branches and three billion instructions for one
     // question; then earlier finds, and inputs reported or found by the
     // fuzz run.

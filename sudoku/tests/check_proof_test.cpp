@@ -1,0 +1,370 @@
+// What the check proves about a grid and keeps from one question to the next
+// (Proof in check/check.h): a grid with no completion, with exactly one, or
+// with two or more and its two least known. Later questions about a grid
+// that keeps the proven grid's fixed cells are answered by comparison, with
+// no set-up of the board; every other question must be set up and searched
+// as before. Each answer here is also the exact reference's, and where the
+// proof must answer, the cell's counts show that it did.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check/check.h"
+#include "check_work.h"
+#include "exact_cover.h"
+#include "grids.h"
+#include "sudoku.h"
+
+namespace
+{
+
+constexpr long reference_budget = 200000;
+
+// The values that complete the grid at `at`, bit v for value v, as the
+// reference finds them.
+std::uint32_t reference(const std::string &text, std::int32_t at, std::int32_t upto)
+{
+    Board grid(text);
+    std::uint32_t completes = 0;
+    for (std::int32_t v = 1; v <= upto; ++v) {
+        const std::int32_t r = cover_complete(grid.tab(), at / 9, at % 9, v, reference_budget);
+        EXPECT_GE(r, 0) << text << " at " << at << " value " << v << ": the reference gave up";
+        completes |= r == 1 ? 1U << v : 0U;
+    }
+    return completes;
+}
+
+// The check set up once for the cell and asked every value: what completes,
+// and the cell's own counts.
+struct Asked {
+    std::uint32_t completes = 0;
+    std::uint32_t setups = 0;
+    std::uint32_t searches = 0;
+};
+
+Asked ask(const std::string &text, std::int32_t at, std::int32_t upto)
+{
+    Board grid(text);
+    CellCheck check;
+    check_cell(check, grid.tab(), at / 9, at % 9);
+    Asked a;
+    for (std::int32_t v = 1; v <= upto; ++v) {
+        a.completes |= check_value(check, v) == 1 ? 1U << v : 0U;
+    }
+    a.setups = check.setups;
+    a.searches = check.searches;
+    return a;
+}
+
+std::string with(std::string text, std::int32_t cell, char digit)
+{
+    text[static_cast<std::size_t>(cell)] = digit;
+    return text;
+}
+
+// A puzzle with one solution; the same puzzle with the given at (1, 0)
+// changed from 3 to 1, which has many completions though none with its
+// solution's 6 at (0, 0); and a puzzle with none (none-17b of the puzzle
+// table).
+const std::string unique_17 =
+    ".......123......6.....4....9.....5.......1.7..2..........35.4....14..8...6.......";
+const std::string solution_17 =
+    "649835712358217964172649385916784523834521679725963148287356491591472836463198257";
+const std::string changed_17 = with(unique_17, 9, '1');
+// hard19-1 of the puzzle table: one solution, which the rules alone do not
+// find.
+const std::string hard_19 =
+    "4.2....81................3...51.....6.8...........94.7...8.3.6..5.2.....7.......5";
+const std::string none_17 =
+    ".......8.7....8.......6...9.......18...6..4.........................9...1234567..";
+
+// A complete grid with the four cells (0, 1), (0, 2), (7, 1), (7, 2) open:
+// 4 and 9 go there one way or the other, so exactly two completions.
+const std::string solved =
+    "349581627786329154125674983461753298952148376873962541217835469694217835538496712";
+const std::string two = with(with(with(with(solved, 1, '.'), 2, '.'), 64, '.'), 65, '.');
+
+// What to expect of a question besides its answers: answered by comparison
+// with what an earlier question proved (no set-up, no search, the proof
+// kept); a new proof made of its grid; its board set up, the proof not
+// answering every value; or any of these.
+enum class By : std::uint8_t { proof, new_proof, set_up, either };
+
+struct Question {
+    std::string grid;
+    std::int32_t at;
+    By by;
+    std::int32_t upto = 9; // the values asked: 1 to this
+};
+
+struct Sequence {
+    const char *name;
+    std::vector<Question> questions;
+};
+
+// Whether the proof kept is of this grid, the asked cell left open.
+bool proof_of(const std::string &text, std::int32_t at)
+{
+    for (std::int32_t c = 0; c < 81; ++c) {
+        const char d = text[static_cast<std::size_t>(c)];
+        const std::int32_t want = c == at || d == '.' ? 0 : d - '0';
+        if (sudoku_check::g_kept.proof.fixed[c] != want) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// With a small store the proof gives up often, and its questions are set up
+// one by one: only the answers are compared then.
+constexpr bool full_store =
+    sudoku_check::max_clauses == 8192 && sudoku_check::max_literals == 131072;
+
+void run(const Sequence &s)
+{
+    forget_completion();
+    std::int32_t n = 0;
+    for (const Question &q : s.questions) {
+        const sudoku_check::Proof before = sudoku_check::g_kept.proof;
+        const Asked a = ask(q.grid, q.at, q.upto);
+        const std::string what = std::string(s.name) + ", question " + std::to_string(n) + ": " +
+                                 q.grid + " at " + std::to_string(q.at);
+        EXPECT_EQ(a.completes, reference(q.grid, q.at, q.upto)) << what;
+        switch (full_store ? q.by : By::either) {
+        case By::proof: {
+            EXPECT_EQ(a.setups + a.searches, 0U) << what << ": the proof's to answer";
+            bool same = before.kind == sudoku_check::g_kept.proof.kind;
+            for (std::int32_t c = 0; c < 81; ++c) {
+                same = same && before.fixed[c] == sudoku_check::g_kept.proof.fixed[c];
+            }
+            EXPECT_TRUE(same) << what << ": the proof must stay";
+            break;
+        }
+        case By::new_proof:
+            EXPECT_TRUE(proof_of(q.grid, q.at)) << what << ": a new proof, of this grid";
+            break;
+        case By::set_up:
+            EXPECT_EQ(a.setups, 1U) << what << ": not all the proof's to answer";
+            break;
+        case By::either:
+            break;
+        }
+        ++n;
+    }
+}
+
+// The questions of the program's search on a grid with two or more
+// completions, in its order: down the least one, each open cell with the
+// cells before it filled from it and the values up to its digit asked; back
+// up from its end to where the second least parts from it, the values above
+// its digit asked; and down the second, the values up to its digit.
+std::vector<Question> search_path(const std::string &puzzle, const std::string &first,
+                                  const std::string &second)
+{
+    const auto digit = [](const std::string &text, std::int32_t at) {
+        return text[static_cast<std::size_t>(at)] - '0';
+    };
+    const auto open = [&](std::int32_t at) { return puzzle[static_cast<std::size_t>(at)] == '.'; };
+    std::vector<Question> path;
+    std::string grid = puzzle;
+    for (std::int32_t at = 0; at < 81; ++at) {
+        if (open(at)) {
+            path.push_back({grid, at, path.empty() ? By::new_proof : By::proof, digit(first, at)});
+            grid[static_cast<std::size_t>(at)] = first[static_cast<std::size_t>(at)];
+        }
+    }
+    std::int32_t split = 0;
+    while (first[static_cast<std::size_t>(split)] == second[static_cast<std::size_t>(split)]) {
+        ++split;
+    }
+    for (std::int32_t at = 80; at > split; --at) {
+        if (open(at)) {
+            grid[static_cast<std::size_t>(at)] = '.';
+            path.push_back({grid, at, By::proof, 9});
+        }
+    }
+    grid[static_cast<std::size_t>(split)] = '.';
+    path.push_back({grid, split, By::proof, digit(second, split)});
+    grid[static_cast<std::size_t>(split)] = second[static_cast<std::size_t>(split)];
+    for (std::int32_t at = split + 1; at < 81; ++at) {
+        if (open(at)) {
+            path.push_back({grid, at, By::proof, digit(second, at)});
+            grid[static_cast<std::size_t>(at)] = second[static_cast<std::size_t>(at)];
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+// Sequences of questions in one process, as tables.
+TEST(CheckProof, SequencesAgreeWithTheReference)
+{
+    // The solution with (0, 0) open and a 6 at (0, 1), where the puzzle
+    // leaves it open: 6 stands twice in column 1, and (0, 0) is left without
+    // a digit, so the grid has no completion.
+    const std::string repeats = with(with(solution_17, 0, '.'), 1, '6');
+    // The puzzle with its given at (0, 7) taken away.
+    const std::string dropped = with(unique_17, 7, '.');
+    const Sequence sequences[] = {
+        {"one completion, then its search's questions",
+         {{unique_17, 0, By::new_proof},
+          {with(unique_17, 0, '6'), 1, By::proof},
+          {with(with(unique_17, 0, '6'), 1, '4'), 2, By::proof},
+          {with(solution_17, 80, '.'), 80, By::proof},
+          {with(solution_17, 40, '.'), 40, By::proof}}},
+        {"a new puzzle in the same process",
+         {{unique_17, 0, By::new_proof},
+          {two, 1, By::new_proof},
+          {with(two, 1, '4'), 2, By::proof},
+          {unique_17, 0, By::new_proof}}},
+        {"no completion, then a grid that changes one of its cells",
+         {{none_17, 0, By::new_proof}, {with(none_17, 7, '9'), 0, By::new_proof}}},
+        {"no completion, then a grid that drops one of its cells",
+         {{none_17, 0, By::new_proof}, {with(none_17, 7, '.'), 0, By::new_proof}}},
+        {"no completion, then itself at other cells",
+         {{none_17, 0, By::new_proof}, {none_17, 1, By::proof}, {none_17, 80, By::proof}}},
+        {"no completion, then itself asked at one of its givens",
+         {{none_17, 0, By::new_proof}, {none_17, 7, By::new_proof}}},
+        {"no completion, then a grid that fills more",
+         {{none_17, 0, By::new_proof}, {with(none_17, 0, '1'), 1, By::set_up}}},
+        {"many completions, then a grid with one",
+         {{changed_17, 0, By::new_proof}, {unique_17, 0, By::new_proof}}},
+        {"one completion, then a grid that changes one of its cells",
+         {{unique_17, 0, By::new_proof}, {changed_17, 0, By::new_proof}}},
+        {"one completion, then a grid that drops one of its cells",
+         {{unique_17, 0, By::new_proof}, {dropped, 0, By::new_proof}}},
+        {"one completion, then a grid that keeps its cells and repeats a digit",
+         {{unique_17, 0, By::new_proof}, {repeats, 0, By::set_up}}},
+        {"one completion, then a grid that keeps its cells and leaves it",
+         {{unique_17, 0, By::new_proof}, {with(unique_17, 0, '1'), 1, By::set_up}}},
+        {"repeats, then a grid without, whose cells it keeps",
+         {{repeats, 0, By::new_proof}, {unique_17, 0, By::new_proof}, {repeats, 0, By::set_up}}},
+        {"two completions, then a grid with the first's digit in a later cell",
+         {{two, 1, By::new_proof}, {with(two, 65, '4'), 1, By::set_up}}},
+        {"two completions, then a grid with the second's digit in a later cell",
+         {{two, 1, By::new_proof}, {with(two, 65, '9'), 1, By::set_up}}},
+        {"two completions, then a grid off both in a later cell",
+         {{two, 1, By::new_proof}, {with(two, 65, '7'), 1, By::set_up}}},
+        {"two completions, then one with a cell before the asked one open",
+         {{two, 1, By::new_proof}, {two, 2, By::set_up}}},
+    };
+    for (const Sequence &s : sequences) {
+        run(s);
+    }
+}
+
+// The program's search on grids with two or more completions: every
+// question on its way is answered by what the first question proved, but
+// for the values past the second least completion where the two part.
+TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
+{
+    struct Case {
+        const char *name;
+        std::string puzzle;
+        std::string first;
+        std::string second;
+    };
+    const Case cases[] = {
+        {"two", two, solved, with(with(with(with(solved, 1, '9'), 2, '4'), 64, '4'), 65, '9')},
+        {"empty", std::string(81, '.'),
+         "123456789456789123789123456214365897365897214897214365531642978642978531978531642",
+         "123456789456789123789123456214365897365897214897214365531642978648971532972538641"},
+    };
+    for (const Case &c : cases) {
+        Board puzzle(c.puzzle);
+        Board work = puzzle;
+        Board sol = puzzle;
+        std::int32_t count = 0;
+        ASSERT_EQ(solve_sudoku(work.tab(), sol.tab(), count, 0), 1) << c.name;
+        ASSERT_EQ(sol.text(), c.first) << c.name;
+        ASSERT_EQ(work.text(), c.second) << c.name;
+        run({c.name, search_path(c.puzzle, c.first, c.second)});
+    }
+}
+
+// check_cell starts the cell's counts at 0, whatever the caller's storage
+// held, and counts only the cell's own work.
+TEST(CheckCell, CountsStartAtZero)
+{
+    forget_completion();
+    Board grid(hard_19);
+    CellCheck first;
+    check_cell(first, grid.tab(), 0, 1);
+    EXPECT_GT(first.searches, 0U) << "the proof's searches are the first cell's work";
+    CellCheck check;
+    check.setups = 7;
+    check.searches = 11;
+    check.steps = 13;
+    check_cell(check, grid.tab(), 0, 3);
+    EXPECT_EQ(check.setups, 0U);
+    EXPECT_EQ(check.searches, 0U);
+    EXPECT_EQ(check.steps, 0U);
+    // Again with a proof to make: the same counts as from storage of zeros.
+    forget_completion();
+    CellCheck fresh{};
+    check_cell(fresh, grid.tab(), 0, 1);
+    forget_completion();
+    check_cell(check, grid.tab(), 0, 1);
+    EXPECT_EQ(check.setups, fresh.setups);
+    EXPECT_EQ(check.searches, fresh.searches);
+    EXPECT_EQ(check.steps, fresh.steps);
+}
+
+// forget_completion leaves the check as a fresh process has it: searches
+// after it cost, in counted work, the same whatever came before. The puzzles
+// searched are a grid whose proof gives up, then hard19-1 to hard19-5,
+// none-hard19-1 and many-17 of the puzzle table, whose proofs need searches
+// that run past their first run. Before them come, in turn, the first two of
+// them, hard19-1 with two givens fewer (whose proof hard19-1's grids would
+// keep) and another puzzle.
+TEST(CheckForget, WhatFollowsCostsTheSame)
+{
+    const std::vector<std::string> puzzles = {
+        // A grid whose proof gives up, so that its questions are set up one
+        // by one and the last complete grid found answers some of them.
+        ".5...................1..........153....................1..3....5.........3..5....",
+        hard_19,
+        "5.....1....3.........6..97.....4..........4....978..2..7...2........6.834....5...",
+        "5....7...........83..9..2.4..6...........9..3...5....2....76.1.45.......2...1....",
+        "5.3..1.4......8..92........3......8....6.....1.......4.7....9.6....85........37..",
+        "75.9....13...........4..8.......2...9.....1..5.......4...74......6...28....5...6.",
+        "4.2....81................3...51.....6.8...........94.7...8.3.6..5.6.....7.......5",
+        "..9.8.6.......9.5...567....4.................8.......1..7..54...9.......5....6...",
+    };
+    const auto work_of = [&puzzles] {
+        CheckWork all;
+        for (const std::string &text : puzzles) {
+            Board work(text);
+            Board sol(text);
+            std::int32_t count = 0;
+            forget_completion();
+            reset_check_work();
+            static_cast<void>(solve_sudoku(work.tab(), sol.tab(), count, 0));
+            const CheckWork w = check_work();
+            all.cells += w.cells;
+            all.setups += w.setups;
+            all.asks += w.asks;
+            all.searches += w.searches;
+            all.steps += w.steps;
+        }
+        return all;
+    };
+    const CheckWork alone = work_of();
+    ASSERT_GT(alone.searches, 0U);
+    const std::string befores[] = {puzzles[0], hard_19, with(with(hard_19, 66, '.'), 80, '.'),
+                                   unique_17};
+    for (const std::string &before : befores) {
+        Board work(before);
+        Board sol(before);
+        std::int32_t count = 0;
+        static_cast<void>(solve_sudoku(work.tab(), sol.tab(), count, 0));
+        const CheckWork after = work_of();
+        EXPECT_EQ(after.cells, alone.cells) << "after " << before;
+        EXPECT_EQ(after.setups, alone.setups) << "after " << before;
+        EXPECT_EQ(after.asks, alone.asks) << "after " << before;
+        EXPECT_EQ(after.searches, alone.searches) << "after " << before;
+        EXPECT_EQ(after.steps, alone.steps) << "after " << before;
+    }
+}
