@@ -560,7 +560,8 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
             return Outcome::gave_up;
         }
         if (!propagate(s, f) ||
-            (walk.matching && s.steps - s.matched_at >= match_every && !matchable(s, f))) {
+            (walk.matching && s.levels > 0 && s.steps - s.matched_at >= match_every &&
+             !matchable(s, f))) {
             ++s.conflicts;
             if (walk.matching) {
                 // A unit that cannot be matched may have been so since an
@@ -614,6 +615,7 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
                 }
                 s.propagated = end;
             }
+            s.matched_at = s.steps - match_every; // the assumptions are asked about at once
             continue;
         }
         const std::int32_t x = next_choice(s, run == 0 ? walk.reading_end : 0);
