@@ -180,7 +180,9 @@ struct Learner {
     std::uint16_t assumed[choices]; // the question
     std::int32_t assumptions;
     // The work done, for whoever counts it: choices assigned, clauses
-    // visited, literals resolved, and eight for each scan for a decision.
+    // visited, literals resolved, eight for each scan for a decision, and
+    // for each time a walk asks whether the units can be matched, two a
+    // matching and one for each eight choices looked at.
     std::uint32_t steps;
     // When a walk last asked whether the units can be matched: its steps,
     // and the trail's size then, or less where the trail has shrunk since.

@@ -440,10 +440,6 @@ void prove(CellCheck &check)
     }
     if (!prove_by_rules(check, b, f)) {
         pr.kind = Known::tried;
-        return;
-    }
-    if (pr.kind != Known::none) {
-        keep_completion(pr.least[0]);
     }
 }
 

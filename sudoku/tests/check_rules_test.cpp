@@ -360,6 +360,28 @@ TEST(CheckRules, MatchingInAUnitFindsTooFewCells)
     }
 }
 
+// Settling with the matching only asked: the same dead board is dead, and a
+// live one keeps every candidate that the matching would take.
+TEST(CheckRules, MatchingOnlyAskedTakesNothing)
+{
+    constexpr Set five = d1 | d2 | d3 | d4 | d5;
+    const std::int32_t box[9] = {0, 1, 2, 9, 10, 11, 18, 19, 20};
+    for (const bool dead : {true, false}) {
+        Hand h = open_board();
+        for (std::int32_t k = 0; k < 9; ++k) {
+            h.b.cand[box[k]] = k < (dead ? 4 : 5) ? all : static_cast<Set>(all & ~five);
+        }
+        for (std::uint32_t &n : h.b.news) {
+            n = every_unit;
+        }
+        EXPECT_EQ(settle(h.b, h.f, h.p, Rules::matchable), !dead) << (dead ? "four cells" : "five");
+        if (!dead) {
+            EXPECT_EQ(h.b.cand[0], all);
+            EXPECT_EQ(h.b.cand[20], static_cast<Set>(all & ~five));
+        }
+    }
+}
+
 // The search in reading order that looks for the least completions asks
 // now and then whether every unit, and every digit's rows, can still be
 // matched. A board where some cells have fewer digits among them than they
