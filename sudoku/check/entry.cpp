@@ -154,8 +154,9 @@ constexpr std::uint32_t proof_steps = 16000;
 // The first search of a grid of more than 16 fixed cells, before the
 // matching takes over (prove tells why).
 constexpr std::uint32_t quick_steps = 1500;
-// What the searches in reading order for the two least completions may take
-// before the walk with the rules has its turn.
+// What the searches in reading order for the two least completions of a
+// grid of 16 fixed cells or fewer may take before the walk with the rules
+// has its turn.
 constexpr std::uint32_t order_steps = 8000;
 
 // The walk of the board in the program's order with the rules at every
@@ -417,9 +418,13 @@ void prove(CellCheck &check)
         }
     }
     // The two least: in reading order with the matching, and where that
-    // takes long, by the walk with the rules.
-    const std::uint32_t end = check.steps + order_steps;
-    o = walk(check, s, f, true, false, order_steps);
+    // takes long on a grid of 16 fixed cells or fewer, by the walk with the
+    // rules. On a grid with more, the walk with the rules meets dead ends
+    // that only a long search shows dead, again and again: the searches in
+    // reading order have the whole allowance.
+    const std::uint32_t order = fixed > 16 ? proof_steps : order_steps;
+    const std::uint32_t end = check.steps + order;
+    o = walk(check, s, f, true, false, order);
     if (o == Outcome::found) {
         read_completion(s, pr.least[0]);
         keep_completion(pr.least[0]);
@@ -438,7 +443,7 @@ void prove(CellCheck &check)
         pr.kind = Known::none;
         return;
     }
-    if (!prove_by_rules(check, b, f)) {
+    if (fixed > 16 || !prove_by_rules(check, b, f)) {
         pr.kind = Known::tried;
     }
 }
