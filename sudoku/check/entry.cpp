@@ -268,8 +268,9 @@ Outcome walk(CellCheck &check, Learner &s, const Frame &f, bool in_order, bool r
     ++check.searches;
     const std::uint32_t before = s.steps;
     const std::int32_t window = (check.at / 9 + 2) * 9;
-    const Walk w = in_order ? Walk{cells, false, true, resume, max_steps, true}
-                            : Walk{window < cells ? window : cells, true, true, resume, max_steps, false};
+    const Walk w =
+        in_order ? Walk{cells, false, true, resume, max_steps, true}
+                 : Walk{window < cells ? window : cells, true, true, resume, max_steps, false};
     const Outcome o = explore(s, f, w);
     check.steps += s.steps - before;
     return o;

@@ -559,9 +559,8 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
         if (s.steps - start > walk.max_steps) {
             return Outcome::gave_up;
         }
-        if (!propagate(s, f) ||
-            (walk.matching && s.levels > 0 && s.steps - s.matched_at >= match_every &&
-             !matchable(s, f))) {
+        if (!propagate(s, f) || (walk.matching && s.levels > 0 &&
+                                 s.steps - s.matched_at >= match_every && !matchable(s, f))) {
             ++s.conflicts;
             if (walk.matching) {
                 // A unit that cannot be matched may have been so since an
