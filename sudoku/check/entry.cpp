@@ -172,7 +172,7 @@ constexpr std::uint32_t take_steps = 250;
 constexpr std::uint32_t rule_steps = 8500;
 
 struct RuleWalk {
-    std::uint32_t least[2][cells]; // the completions reached, in order
+    std::uint32_t (*least)[cells]; // the completions reached, in order: the proof's
     std::int32_t reached;
     bool take; // the matching takes what it can
     std::uint32_t steps;
@@ -223,7 +223,9 @@ Outcome walk_rules(const Board &b, const Frame &f, std::int32_t from, bool taken
 // its allowance: then the proof is made, and true.
 bool prove_by_rules(CellCheck &check, const Board &b, const Frame &f)
 {
+    Proof &pr = g_kept.proof;
     RuleWalk w;
+    w.least = pr.least;
     w.reached = 0;
     w.take = false;
     w.steps = 0;
@@ -232,12 +234,6 @@ bool prove_by_rules(CellCheck &check, const Board &b, const Frame &f)
     check.steps += w.steps;
     if (o == Outcome::gave_up) {
         return false;
-    }
-    Proof &pr = g_kept.proof;
-    for (std::int32_t k = 0; k < w.reached; ++k) {
-        for (std::int32_t c = 0; c < cells; ++c) {
-            pr.least[k][c] = w.least[k][c];
-        }
     }
     pr.kind = w.reached == 0 ? Known::none : w.reached == 1 ? Known::one : Known::two;
     return true;
