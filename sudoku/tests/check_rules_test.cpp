@@ -335,19 +335,31 @@ TEST(CheckRules, LockedCandidatesClearTheOtherUnit)
     }
 }
 
+namespace
+{
+
+constexpr Set five = d1 | d2 | d3 | d4 | d5;
+
+// Box 0 with its cells 0 to 3 (or, when not dead, 0 to 4) able to take
+// digits 1 to 5, and the others only the four digits left.
+Hand crowded_box(bool dead)
+{
+    const std::int32_t box[9] = {0, 1, 2, 9, 10, 11, 18, 19, 20};
+    Hand h = open_board();
+    for (std::int32_t k = 0; k < 9; ++k) {
+        h.b.cand[box[k]] = k < (dead ? 4 : 5) ? all : static_cast<Set>(all & ~five);
+    }
+    return h;
+}
+
+} // namespace
+
 // The matching in a whole unit: box 0 missing five digits with only four of
 // its cells able to take them is dead, which no single rule sees.
 TEST(CheckRules, MatchingInAUnitFindsTooFewCells)
 {
-    constexpr Set five = d1 | d2 | d3 | d4 | d5;
-    const std::int32_t box[9] = {0, 1, 2, 9, 10, 11, 18, 19, 20};
     for (const bool dead : {true, false}) {
-        Hand h = open_board();
-        for (std::int32_t k = 0; k < 9; ++k) {
-            // Cells 0 to 3 (or 0 to 4) can take the five digits; the others
-            // only the four digits left.
-            h.b.cand[box[k]] = k < (dead ? 4 : 5) ? all : static_cast<Set>(all & ~five);
-        }
+        Hand h = crowded_box(dead);
         h.b.news[match_rule] = box0;
         bool changed = false;
         EXPECT_EQ(match_all(h.b, h.f, h.p, changed), !dead) << (dead ? "four cells" : "five");
@@ -364,13 +376,8 @@ TEST(CheckRules, MatchingInAUnitFindsTooFewCells)
 // live one keeps every candidate that the matching would take.
 TEST(CheckRules, MatchingOnlyAskedTakesNothing)
 {
-    constexpr Set five = d1 | d2 | d3 | d4 | d5;
-    const std::int32_t box[9] = {0, 1, 2, 9, 10, 11, 18, 19, 20};
     for (const bool dead : {true, false}) {
-        Hand h = open_board();
-        for (std::int32_t k = 0; k < 9; ++k) {
-            h.b.cand[box[k]] = k < (dead ? 4 : 5) ? all : static_cast<Set>(all & ~five);
-        }
+        Hand h = crowded_box(dead);
         for (std::uint32_t &n : h.b.news) {
             n = every_unit;
         }
