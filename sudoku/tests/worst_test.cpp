@@ -80,6 +80,21 @@ const Worst worst[] = {
      21700, "search, 30 minutes from five seeds"},
     {"..5...... 7..4..... ......... ..2...69. ....8.... 3..6....1 ..7..8.5. 4......2. ...73.1..", 2,
      21400, "search, 30 minutes from five seeds"},
+    // The worst of a search of 30 minutes from seeds 401 to 405 against this
+    // check: the two costliest, of 19 givens, and three of 16, 12 and 9
+    // givens, on which both the search in reading order and the walk with
+    // the rules give up. All have two or more solutions, and their questions
+    // are set up and searched one by one.
+    {"......... .....1... ..73...6. ...913... 2.......8 .7.....5. .5.4.78.2 ....8.4.. .......9.", 2,
+     23300, "search, 30 minutes from five seeds"},
+    {".......9. ...9..... .....4... ..97...3. 6...4.... 3.....1.. 9...3.8.2 7..6...5. ....7...1", 2,
+     22900, "search, 30 minutes from five seeds"},
+    {"......... ......... ......... ..83....4 .6..5.... .9.2...1. ..6...4.1 .....2.8. 7....5..3", 2,
+     21700, "search, 30 minutes from five seeds"},
+    {".4....... ......4.. ......... .....7... .....3... ...4..... ........3 53....7.. ...3..54.", 2,
+     21300, "search, 30 minutes from five seeds"},
+    {"......... ......... ......... ........4 .8....... ...5..... ..8.6..2. .1....... ..2.....8", 2,
+     19900, "search, 30 minutes from five seeds"},
     // The worst of a search like the first above against the check before
     // the learning search (the previous check), which took
     // it up to 150,000 branches and three billion instructions for one
