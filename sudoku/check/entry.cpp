@@ -158,6 +158,9 @@ constexpr std::uint32_t quick_steps = 1500;
 // grid of 16 fixed cells or fewer may take before the walk with the rules
 // has its turn.
 constexpr std::uint32_t order_steps = 8000;
+// The same for a grid of more than 16, after the searches led by their
+// conflicts have found two completions.
+constexpr std::uint32_t crowded_order_steps = 3000;
 
 // The walk of the board in the program's order with the rules at every
 // step, for the two least completions: each node puts in the first open
@@ -417,9 +420,10 @@ void prove(CellCheck &check)
     // The two least: in reading order with the matching, and where that
     // takes long on a grid of 16 fixed cells or fewer, by the walk with the
     // rules. On a grid with more, the walk with the rules meets dead ends
-    // that only a long search shows dead, again and again: the searches in
-    // reading order have the whole allowance.
-    const std::uint32_t order = fixed > 16 ? proof_steps : order_steps;
+    // that only a long search shows dead, again and again, and the searches
+    // in reading order find the two least soon or take far longer than the
+    // questions one by one: they have a short allowance.
+    const std::uint32_t order = fixed > 16 ? crowded_order_steps : order_steps;
     const std::uint32_t end = check.steps + order;
     o = walk(check, s, f, true, false, order);
     if (o == Outcome::found) {
