@@ -7,7 +7,8 @@
 // check is asked about (answered by comparison with what it has proven about
 // the grid, where it can), every board it sets up, every value asked of it,
 // every search it makes (to prove what it keeps about a grid, or for a
-// value) and every step of those searches, over the program's whole search
+// value; the proof's walk with the rules at every step counts as one) and
+// every step of those searches, over the program's whole search
 // (is_valid, then solve_sudoku, as the program runs them), weighted by what
 // each costs. The
 // counts come from the program's own routines, linked in unchanged, through

@@ -100,15 +100,23 @@ bool drop(Board &b, const Frame &f, std::uint8_t cell, Set digits, Pending &p);
 bool take_singles(Board &b, const Frame &f, Pending &p);
 bool place_hidden(Board &b, const Frame &f, Pending &p);
 bool lock_lines(Board &b, const Frame &f, Pending &p, bool &changed);
-bool match(Set *adj);
-bool match_all(Board &b, const Frame &f, Pending &p, bool &changed);
+bool match(Set *adj, bool prune = true);
+// Whether some of nine things have fewer partners among them than they
+// are: then `things` holds such a set (bit i for thing i), and `partners`
+// the partners that they have.
+bool short_of_partners(const Set *adj, Set &things, Set &partners);
+bool match_all(Board &b, const Frame &f, Pending &p, bool &changed, bool prune = true);
 
-// How far the rules go: the singles alone, or all of them.
-enum class Rules : std::uint8_t { singles, locks, match_once, all };
+// How far the rules go: the singles alone, the locked candidates too, or
+// the matching as well, once, or until it takes nothing more. With
+// `matchable` the matching only asks, once, whether every unit and every
+// digit's rows can be matched at all: far cheaper, and enough to see a box
+// left with fewer places than digits.
+enum class Rules : std::uint8_t { singles, locks, matchable, match_once, all };
 
 // Applies the rules until nothing changes: the singles first and then, with
-// all the rules, the locked candidates and the matching once no single is
-// left and some cell is still open.
+// more than the singles, the locked candidates and the matching once no
+// single is left and some cell is still open.
 bool settle(Board &b, const Frame &f, Pending &p, Rules rules);
 
 // The learning search's store (learning.cpp describes the search).
@@ -165,15 +173,21 @@ struct Learner {
     std::int32_t watch[2 * choices]; // the first clause, plus one, watching each literal
     // The clause found false: the literals of a constraint or of two
     // choices that cannot both hold, or of a learned clause.
-    std::uint16_t conflict_buffer[9];
+    std::uint16_t conflict_buffer[81]; // nine cells with all nine digits lost, at most
     const std::uint16_t *conflict;
     std::uint32_t conflict_size;
     std::uint64_t conflicts;
     std::uint16_t assumed[choices]; // the question
     std::int32_t assumptions;
     // The work done, for whoever counts it: choices assigned, clauses
-    // visited, literals resolved, and eight for each scan for a decision.
+    // visited, literals resolved, eight for each scan for a decision, and
+    // for each time a walk asks whether the units can be matched, two a
+    // matching and one for each eight choices looked at.
     std::uint32_t steps;
+    // When a walk last asked whether the units can be matched: its steps,
+    // and the trail's size then, or less where the trail has shrunk since.
+    std::uint32_t matched_at;
+    std::int32_t matched_trail;
     bool ready; // the constraints' sets filled
 };
 
@@ -206,6 +220,7 @@ struct Walk {
     bool store_fixed;
     bool resume; // go on from the assumptions of the last search, kept at level 1
     std::uint32_t max_steps;
+    bool matching; // a unit, or a digit's rows, that can no longer be matched is a conflict
 };
 Outcome explore(Learner &s, const Frame &f, const Walk &walk);
 // Adds a clause of two literals or more that does not follow from the sudoku

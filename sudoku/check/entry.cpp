@@ -154,6 +154,93 @@ constexpr std::uint32_t proof_steps = 16000;
 // The first search of a grid of more than 16 fixed cells, before the
 // matching takes over (prove tells why).
 constexpr std::uint32_t quick_steps = 1500;
+// What the searches in reading order for the two least completions of a
+// grid of 16 fixed cells or fewer may take before the walk with the rules
+// has its turn.
+constexpr std::uint32_t order_steps = 8000;
+// The same for a grid of more than 16, after the searches led by their
+// conflicts have found two completions.
+constexpr std::uint32_t crowded_order_steps = 3000;
+
+// The walk of the board in the program's order with the rules at every
+// step, for the two least completions: each node puts in the first open
+// cell each digit left to it in turn and settles the board. At first the
+// matching only asks whether every unit can still be matched at all; once a
+// digit that the rules let through is found to lead nowhere, the matching
+// takes what it can too, from there on. A step of the walk costs about as
+// much as these many steps of the search that learns.
+constexpr std::uint32_t ask_steps = 100;
+constexpr std::uint32_t take_steps = 250;
+// What the walk may cost before the proof goes on with the searches.
+constexpr std::uint32_t rule_steps = 8500;
+
+struct RuleWalk {
+    std::uint32_t (*least)[cells]; // the completions reached, in order: the proof's
+    std::int32_t reached;
+    bool take; // the matching takes what it can
+    std::uint32_t steps;
+};
+
+// Whether the walk from board `b`, settled with the matching taking what
+// it can when `taken`, reaches enough completions, none (dead), or gives up.
+Outcome walk_rules(const Board &b, const Frame &f, std::int32_t from, bool taken, RuleWalk &w)
+{
+    std::int32_t c = from;
+    while (c < cells && single(b.cand[c])) {
+        ++c;
+    }
+    if (c == cells) {
+        for (std::int32_t k = 0; k < cells; ++k) {
+            w.least[w.reached][k] = static_cast<std::uint32_t>(std::countr_zero(b.cand[k]) + 1);
+        }
+        return ++w.reached == 2 ? Outcome::found : Outcome::dead;
+    }
+    for (Set rest = b.cand[c]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+        w.steps += w.take ? take_steps : ask_steps;
+        if (w.steps > rule_steps) {
+            return Outcome::gave_up;
+        }
+        Board next = b;
+        next.cand[c] = static_cast<Set>(rest & -rest);
+        mark(next, static_cast<std::uint8_t>(c));
+        if (w.take && !taken) {
+            next.news[match_rule] = every_unit; // the units were only asked
+        }
+        Pending p;
+        p.n = 1;
+        p.cell[0] = static_cast<std::uint8_t>(c);
+        const bool take = w.take;
+        if (!settle(next, f, p, take ? Rules::match_once : Rules::matchable)) {
+            continue;
+        }
+        const Outcome o = walk_rules(next, f, c + 1, take, w);
+        if (o != Outcome::dead) {
+            return o;
+        }
+        w.take = true;
+    }
+    return Outcome::dead;
+}
+
+// The two least completions by the walk with the rules, when it ends within
+// its allowance: then the proof is made, and true.
+bool prove_by_rules(CellCheck &check, const Board &b, const Frame &f)
+{
+    Proof &pr = g_kept.proof;
+    RuleWalk w;
+    w.least = pr.least;
+    w.reached = 0;
+    w.take = false;
+    w.steps = 0;
+    ++check.searches;
+    const Outcome o = walk_rules(b, f, 0, true, w);
+    check.steps += w.steps;
+    if (o == Outcome::gave_up) {
+        return false;
+    }
+    pr.kind = w.reached == 0 ? Known::none : w.reached == 1 ? Known::one : Known::two;
+    return true;
+}
 
 // The cells of a board that are still open, put in `open`; their count.
 std::uint32_t open_cells(const Board &b, std::uint16_t *open)
@@ -180,8 +267,9 @@ Outcome walk(CellCheck &check, Learner &s, const Frame &f, bool in_order, bool r
     ++check.searches;
     const std::uint32_t before = s.steps;
     const std::int32_t window = (check.at / 9 + 2) * 9;
-    const Walk w = in_order ? Walk{cells, false, true, resume, max_steps}
-                            : Walk{window < cells ? window : cells, true, true, resume, max_steps};
+    const Walk w =
+        in_order ? Walk{cells, false, true, resume, max_steps, true}
+                 : Walk{window < cells ? window : cells, true, true, resume, max_steps, false};
     const Outcome o = explore(s, f, w);
     check.steps += s.steps - before;
     return o;
@@ -213,7 +301,8 @@ void keep_completion(const std::uint32_t *grid)
 // again with all that is learned under it. When there is one, it is left in
 // the values.
 Outcome other_than(CellCheck &check, Learner &s, const Frame &f, const std::uint32_t *grid,
-                   const std::uint16_t *open, std::uint32_t n, bool in_order)
+                   const std::uint16_t *open, std::uint32_t n, bool in_order,
+                   std::uint32_t max_steps = proof_steps)
 {
     std::uint16_t differs[cells];
     for (std::uint32_t k = 0; k < n; ++k) {
@@ -223,7 +312,7 @@ Outcome other_than(CellCheck &check, Learner &s, const Frame &f, const std::uint
     const std::int32_t clauses = s.clauses;
     Outcome o = add_clause(s, differs, n);
     if (o == Outcome::found) {
-        o = walk(check, s, f, in_order, true, proof_steps);
+        o = walk(check, s, f, in_order, true, max_steps);
     }
     keep_clauses(s, clauses);
     return o;
@@ -292,8 +381,9 @@ void prove(CellCheck &check)
     assume(s, b);
     // A grid of 16 fixed cells or fewer never has exactly one completion (a
     // known result about sudoku), so its proof goes straight for the two
-    // least, by searches in reading order. Any other grid is first asked for
-    // some completion and then another, by searches led by their conflicts,
+    // least: by the walk with the rules, and where that gives up, by
+    // searches in reading order. Any other grid is first asked for some
+    // completion and then another, by searches led by their conflicts,
     // which show soonest that there is none; only a grid with two or more
     // goes on to the two least.
     Outcome o = Outcome::found;
@@ -327,20 +417,36 @@ void prove(CellCheck &check)
             return;
         }
     }
-    o = walk(check, s, f, true, false, proof_steps);
-    if (o != Outcome::found) {
-        pr.kind = o == Outcome::dead ? Known::none : Known::tried;
+    // The two least: in reading order with the matching, and where that
+    // takes long on a grid of 16 fixed cells or fewer, by the walk with the
+    // rules. On a grid with more, the walk with the rules meets dead ends
+    // that only a long search shows dead, again and again, and the searches
+    // in reading order find the two least soon or take far longer than the
+    // questions one by one: they have a short allowance.
+    const std::uint32_t order = fixed > 16 ? crowded_order_steps : order_steps;
+    const std::uint32_t end = check.steps + order;
+    o = walk(check, s, f, true, false, order);
+    if (o == Outcome::found) {
+        read_completion(s, pr.least[0]);
+        keep_completion(pr.least[0]);
+        o = other_than(check, s, f, pr.least[0], other, open, true,
+                       end > check.steps ? end - check.steps : 0);
+        if (o == Outcome::found) {
+            read_completion(s, pr.least[1]);
+            pr.kind = Known::two;
+            return;
+        }
+        if (o == Outcome::dead) {
+            pr.kind = Known::one;
+            return;
+        }
+    } else if (o == Outcome::dead) {
+        pr.kind = Known::none;
         return;
     }
-    read_completion(s, pr.least[0]);
-    keep_completion(pr.least[0]);
-    o = other_than(check, s, f, pr.least[0], other, open, true);
-    if (o != Outcome::found) {
-        pr.kind = o == Outcome::dead ? Known::one : Known::tried;
-        return;
+    if (fixed > 16 || !prove_by_rules(check, b, f)) {
+        pr.kind = Known::tried;
     }
-    read_completion(s, pr.least[1]);
-    pr.kind = Known::two;
 }
 
 } // namespace

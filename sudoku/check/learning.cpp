@@ -93,6 +93,7 @@ void cancel_until(Learner &s, std::int32_t level)
     }
     s.trail_size = keep;
     s.propagated = keep;
+    s.matched_trail = s.matched_trail < keep ? s.matched_trail : keep;
     s.levels = level < 0 ? 0 : level;
 }
 
@@ -169,6 +170,85 @@ bool propagate_rule(Learner &s, const Frame &f, std::int32_t x)
         const Set p = s.places[u][d];
         if (full(f, u) &&
             !count_down(s, cells + u * 9 + d, p, geo.unit[u][std::countr_zero(p) % 9] * 9 + d)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// How often a walk asks whether the units can still be matched: every
+// this many steps. Asking at every step would find a unit that cannot be
+// matched soonest, but costs more than it saves; found later, the conflict's
+// clause still names only the choices that caused it, and the search jumps
+// back to where it began.
+constexpr std::uint32_t match_every = 150;
+
+// The conflict that some of the nine things of a matching (cells of unit
+// u, or rows for digit d when u is negative) have fewer partners left than
+// they are: one of the partners that they have lost must be theirs.
+void short_conflict(Learner &s, std::int32_t u, std::int32_t d, Set things, Set partners)
+{
+    s.conflict_size = 0;
+    for (Set t = things; t != 0; t = static_cast<Set>(t & (t - 1U))) {
+        const std::int32_t k = std::countr_zero(t);
+        for (Set lost = static_cast<Set>(all_digits & ~partners); lost != 0;
+             lost = static_cast<Set>(lost & (lost - 1U))) {
+            const std::int32_t p = std::countr_zero(lost);
+            s.conflict_buffer[s.conflict_size++] =
+                holds(u >= 0 ? geo.unit[u][k] * 9 + p : (k * 9 + p) * 9 + d);
+        }
+    }
+    s.conflict = s.conflict_buffer;
+}
+
+// Whether every unit that must hold each digit once can still give its
+// cells digits of their own, and, when every row and column must, every
+// digit a place in each row in columns of its own: the matching rule's
+// test, without what it takes. Two steps a matching. The choices on the
+// trail up to matched_trail were there when it last answered yes, and a
+// board with fewer choices failed can only be matched more easily, so only
+// the units and digits of the choices failed since then are looked at.
+bool matchable(Learner &s, const Frame &f)
+{
+    s.matched_at = s.steps;
+    std::uint32_t units = 0;
+    Set digits = 0;
+    for (std::int32_t t = s.matched_trail; t < s.trail_size; ++t) {
+        const std::int32_t x = s.trail[t];
+        if (s.value[x] < 0) {
+            units |= geo.units_of[x / 9];
+            digits = static_cast<Set>(digits | 1U << (x % 9));
+        }
+    }
+    s.steps += static_cast<std::uint32_t>(s.trail_size - s.matched_trail) / 8U;
+    s.matched_trail = s.trail_size;
+    Set things = 0;
+    Set partners = 0;
+    for (std::uint32_t todo = units & f.full_units; todo != 0; todo &= todo - 1U) {
+        const std::int32_t u = std::countr_zero(todo);
+        s.steps += 2;
+        Set adj[9];
+        for (std::int32_t k = 0; k < 9; ++k) {
+            adj[k] = s.digits[geo.unit[u][k]];
+        }
+        if (short_of_partners(adj, things, partners)) {
+            short_conflict(s, u, 0, things, partners);
+            return false;
+        }
+    }
+    constexpr std::uint32_t lines = (1U << 18) - 1U;
+    if ((f.full_units & lines) != lines) {
+        return true;
+    }
+    for (Set todo = digits; todo != 0; todo = static_cast<Set>(todo & (todo - 1U))) {
+        const std::int32_t d = std::countr_zero(todo);
+        s.steps += 2;
+        Set adj[9];
+        for (std::int32_t r = 0; r < 9; ++r) {
+            adj[r] = s.places[r][d]; // bit k for row r's cell k, in column k
+        }
+        if (short_of_partners(adj, things, partners)) {
+            short_conflict(s, -1, d, things, partners);
             return false;
         }
     }
@@ -470,6 +550,8 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
 {
     make_ready(s);
     cancel_until(s, walk.resume ? 1 : -1);
+    s.matched_at = s.steps - match_every;
+    s.matched_trail = 0;
     const std::uint32_t start = s.steps;
     std::uint64_t run = 0;
     std::uint64_t restart_at = walk.restarts ? s.conflicts + reading_conflicts : ~std::uint64_t{0};
@@ -477,8 +559,19 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
         if (s.steps - start > walk.max_steps) {
             return Outcome::gave_up;
         }
-        if (!propagate(s, f)) {
+        if (!propagate(s, f) || (walk.matching && s.levels > 0 &&
+                                 s.steps - s.matched_at >= match_every && !matchable(s, f))) {
             ++s.conflicts;
+            if (walk.matching) {
+                // A unit that cannot be matched may have been so since an
+                // earlier level: the conflict is learned from there.
+                std::int32_t top = 0;
+                for (std::uint32_t i = 0; i < s.conflict_size; ++i) {
+                    const std::int32_t level = s.level[s.conflict[i] >> 1];
+                    top = level > top ? level : top;
+                }
+                cancel_until(s, top);
+            }
             if (s.levels <= 1) {
                 return Outcome::dead; // the assumptions alone are a dead end
             }
@@ -521,6 +614,7 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
                 }
                 s.propagated = end;
             }
+            s.matched_at = s.steps - match_every; // the assumptions are asked about at once
             continue;
         }
         const std::int32_t x = next_choice(s, run == 0 ? walk.reading_end : 0);
@@ -538,7 +632,7 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
 bool search(Learner &s, const Frame &f, std::int32_t at)
 {
     const std::int32_t window = (at / 9 + 1 + window_rows) * 9;
-    const Walk walk{window < cells ? window : cells, true, false, false, ~std::uint32_t{0}};
+    const Walk walk{window < cells ? window : cells, true, false, false, ~std::uint32_t{0}, false};
     return explore(s, f, walk) == Outcome::found;
 }
 

@@ -8,7 +8,8 @@
 // What it promises: match takes from `adj` exactly the choices that lie in
 // no perfect matching, and answers false for a graph that has none;
 // match_all takes those digits from the board's cells through drop, so the
-// board's record of what changed stays whole.
+// board's record of what changed stays whole. Without `prune` both only
+// answer whether there is a perfect matching, and take nothing.
 #include <bit>
 
 #include "check/check.h"
@@ -41,6 +42,25 @@ bool augment(const Set *adj, std::int8_t *owner, Set &seen, std::int32_t i)
 
 } // namespace
 
+bool short_of_partners(const Set *adj, Set &things, Set &partners)
+{
+    std::int8_t owner[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    for (std::int32_t i = 0; i < 9; ++i) {
+        Set seen = 0;
+        if (!augment(adj, owner, seen, i)) {
+            // Every partner that i reaches is taken by a thing that reaches
+            // no free one either: those things and i share the partners seen.
+            things = static_cast<Set>(1U << i);
+            for (Set rest = seen; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+                things = static_cast<Set>(things | 1U << owner[std::countr_zero(rest)]);
+            }
+            partners = seen;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Most things find a free partner at once: the ones with a single choice
 // take it first, then the others take the lowest one left, and only those
 // that find none go looking for a path. Then every choice that lies in no
@@ -49,7 +69,7 @@ bool augment(const Set *adj, std::int8_t *owner, Set &seen, std::int32_t i)
 // along choices that exist (i to the thing matched to one of i's partners,
 // and so on), so that the trades close into a loop. False when there is no
 // perfect matching.
-bool match(Set *adj)
+bool match(Set *adj, bool prune)
 {
     std::int8_t owner[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     Set taken = 0;
@@ -75,6 +95,9 @@ bool match(Set *adj)
         if (!augment(adj, owner, seen, left[k])) {
             return false;
         }
+    }
+    if (!prune) {
+        return true;
     }
     // Things with a single choice keep it, and nothing can trade with them:
     // only the open ones are looked at. reach[i]: the things that i can
@@ -121,7 +144,7 @@ bool match(Set *adj)
 // own, and when every row and column must, each digit stands once in every
 // row and every column: digits that no such assignment gives a cell are
 // taken from it. `changed` tells whether any set shrank (as in lock_lines).
-bool match_all(Board &b, const Frame &f, Pending &p, bool &changed)
+bool match_all(Board &b, const Frame &f, Pending &p, bool &changed, bool prune)
 {
     const std::uint32_t todo = b.news[match_rule] & f.full_units;
     b.news[match_rule] = 0;
@@ -138,7 +161,7 @@ bool match_all(Board &b, const Frame &f, Pending &p, bool &changed)
         if (open == 0) {
             continue; // every cell decided, each apart from its peers
         }
-        if (!match(adj)) {
+        if (!match(adj, prune)) {
             return false;
         }
         for (std::int32_t k = 0; k < 9; ++k) {
@@ -167,7 +190,7 @@ bool match_all(Board &b, const Frame &f, Pending &p, bool &changed)
         for (std::int32_t r = 0; r < 9; ++r) {
             before[r] = adj[d][r];
         }
-        if (!match(adj[d])) {
+        if (!match(adj[d], prune)) {
             return false;
         }
         for (std::int32_t r = 0; r < 9; ++r) {

@@ -159,11 +159,11 @@ bool settle(Board &b, const Frame &f, Pending &p, Rules rules)
         if (changed) {
             continue;
         }
-        if (rules == Rules::locks || (rules == Rules::match_once && matched)) {
+        if (rules == Rules::locks || (rules != Rules::all && matched)) {
             return true;
         }
         matched = true;
-        if (!match_all(b, f, p, changed)) {
+        if (!match_all(b, f, p, changed, rules != Rules::matchable)) {
             return false;
         }
         if (!changed) {

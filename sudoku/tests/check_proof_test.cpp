@@ -271,6 +271,19 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
         {"empty", std::string(81, '.'),
          "123456789456789123789123456214365897365897214897214365531642978642978531978531642",
          "123456789456789123789123456214365897365897214897214365531642978648971532972538641"},
+        // Six givens low on the board: the search in reading order walks
+        // into parts of it where some unit cannot be matched, which only
+        // the asking of the matching ends soon.
+        {"matched in order",
+         ".................3...........8.6.......................4.......1........5........",
+         "213456789465789123789123456328561947651947238974238561847312695132695874596874312",
+         "213456789465789123789123456328561947651947238974238561847315692132694875596872314"},
+        // Thirteen givens: the search in reading order takes longer than it
+        // may, and the walk with the rules finds the two.
+        {"walked by the rules",
+         ".....................5....4......6.5.........3....54.1.............2....461......",
+         "123467589546289137789513264274831695615942378398675421832754916957126843461398752",
+         "123467589546289137789513264274831695615942378398675421932754816857126943461398752"},
     };
     for (const Case &c : cases) {
         Board puzzle(c.puzzle);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check/check.h"
+#include "sudoku.h"
 
 using namespace sudoku_check;
 
@@ -129,6 +130,51 @@ TEST(CheckMatching, KeepsExactlyTheChoicesOfSomeMatching)
         EXPECT_EQ(ok, c.ok) << c.name;
         if (c.ok && ok) {
             EXPECT_EQ(sets(adj, 9), sets(c.left, 9)) << c.name;
+        }
+    }
+}
+
+// Where there is no matching, the things that show it: some things with
+// fewer partners among them than they are.
+TEST(CheckMatching, ShortOfPartnersNamesTheCrowdedThings)
+{
+    struct Case {
+        const char *name;
+        Set adj[9];
+        bool short_of;
+        Set things;
+        Set partners;
+    };
+    const Case cases[] = {
+        {"every choice open", {all, all, all, all, all, all, all, all, all}, false, 0, 0},
+        {"a chain forces every thing",
+         {d1 | d2, d1, d2 | d3, d3 | d4, d4 | d5, d5 | d6, d6 | d7, d7 | d8, d8 | d9},
+         false,
+         0,
+         0},
+        {"five things, four partners",
+         {d1 | d2 | d3 | d4, d1 | d2 | d3 | d4, d1 | d2 | d3 | d4, d1 | d2 | d3 | d4,
+          d1 | d2 | d3 | d4, all, all, all, all},
+         true,
+         0x1F,
+         d1 | d2 | d3 | d4},
+        {"two things, one partner", {d5, d5, all, all, all, all, all, all, all}, true, 0x3, d5},
+        {"a thing with no choice", {all, 0, all, all, all, all, all, all, all}, true, 0x2, 0},
+        // Things 0 and 1 first take partners 2 and 3 and must trade them
+        // away; the three that cannot are named, not the two that can.
+        {"three things, two partners, after trades",
+         {all, all, d2 | d3, d2 | d3, d2 | d3, all, all, all, all},
+         true,
+         0x1C,
+         d2 | d3},
+    };
+    for (const Case &c : cases) {
+        Set things = 0;
+        Set partners = 0;
+        EXPECT_EQ(short_of_partners(c.adj, things, partners), c.short_of) << c.name;
+        if (c.short_of) {
+            EXPECT_EQ(things, c.things) << c.name;
+            EXPECT_EQ(partners, c.partners) << c.name;
         }
     }
 }
@@ -289,19 +335,31 @@ TEST(CheckRules, LockedCandidatesClearTheOtherUnit)
     }
 }
 
+namespace
+{
+
+constexpr Set five = d1 | d2 | d3 | d4 | d5;
+
+// Box 0 with its cells 0 to 3 (or, when not dead, 0 to 4) able to take
+// digits 1 to 5, and the others only the four digits left.
+Hand crowded_box(bool dead)
+{
+    const std::int32_t box[9] = {0, 1, 2, 9, 10, 11, 18, 19, 20};
+    Hand h = open_board();
+    for (std::int32_t k = 0; k < 9; ++k) {
+        h.b.cand[box[k]] = k < (dead ? 4 : 5) ? all : static_cast<Set>(all & ~five);
+    }
+    return h;
+}
+
+} // namespace
+
 // The matching in a whole unit: box 0 missing five digits with only four of
 // its cells able to take them is dead, which no single rule sees.
 TEST(CheckRules, MatchingInAUnitFindsTooFewCells)
 {
-    constexpr Set five = d1 | d2 | d3 | d4 | d5;
-    const std::int32_t box[9] = {0, 1, 2, 9, 10, 11, 18, 19, 20};
     for (const bool dead : {true, false}) {
-        Hand h = open_board();
-        for (std::int32_t k = 0; k < 9; ++k) {
-            // Cells 0 to 3 (or 0 to 4) can take the five digits; the others
-            // only the four digits left.
-            h.b.cand[box[k]] = k < (dead ? 4 : 5) ? all : static_cast<Set>(all & ~five);
-        }
+        Hand h = crowded_box(dead);
         h.b.news[match_rule] = box0;
         bool changed = false;
         EXPECT_EQ(match_all(h.b, h.f, h.p, changed), !dead) << (dead ? "four cells" : "five");
@@ -312,4 +370,77 @@ TEST(CheckRules, MatchingInAUnitFindsTooFewCells)
             EXPECT_TRUE(changed);
         }
     }
+}
+
+// Settling with the matching only asked: the same dead board is dead, and a
+// live one keeps every candidate that the matching would take.
+TEST(CheckRules, MatchingOnlyAskedTakesNothing)
+{
+    for (const bool dead : {true, false}) {
+        Hand h = crowded_box(dead);
+        for (std::uint32_t &n : h.b.news) {
+            n = every_unit;
+        }
+        EXPECT_EQ(settle(h.b, h.f, h.p, Rules::matchable), !dead) << (dead ? "four cells" : "five");
+        if (!dead) {
+            EXPECT_EQ(h.b.cand[0], all);
+            EXPECT_EQ(h.b.cand[20], static_cast<Set>(all & ~five));
+        }
+    }
+}
+
+// The search in reading order that looks for the least completions asks
+// now and then whether every unit, and every digit's rows, can still be
+// matched. A board where some cells have fewer digits among them than they
+// are, or some rows of a digit fewer columns, which no single sees, is
+// dead at its first conflict, before any choice; without the asking, the
+// search must choose and fail first.
+TEST(CheckWalk, UnmatchableBoardDiesBeforeAnyChoice)
+{
+    struct Limit {
+        std::int32_t cell;
+        Set digits;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Limit> limits;
+        bool dead;
+    };
+    std::vector<Limit> rows_of_one; // digit 1 in rows 0, 3 and 6 only in columns 0 and 3
+    for (const std::int32_t r : {0, 3, 6}) {
+        for (std::int32_t c = 0; c < 9; ++c) {
+            if (c != 0 && c != 3) {
+                rows_of_one.push_back({r * 9 + c, static_cast<Set>(all & ~d1)});
+            }
+        }
+    }
+    const Case cases[] = {
+        {"three cells of box 0, two digits", {{0, d1 | d2}, {10, d1 | d2}, {20, d1 | d2}}, true},
+        {"three rows of digit 1, two columns", rows_of_one, true},
+        {"two cells of box 0, two digits", {{0, d1 | d2}, {10, d1 | d2}}, false},
+    };
+    for (const Case &c : cases) {
+        for (const bool matching : {true, false}) {
+            forget_completion();
+            Learner &s = g_kept.learner;
+            s.assumptions = 0;
+            for (const Limit &l : c.limits) {
+                for (std::int32_t d = 0; d < 9; ++d) {
+                    if ((l.digits >> d & 1U) == 0) {
+                        s.assumed[s.assumptions++] = fails(l.cell * 9 + d);
+                    }
+                }
+            }
+            Frame f{};
+            f.full_units = every_unit;
+            const std::uint64_t before = s.conflicts;
+            const Outcome o = explore(s, f, Walk{cells, false, true, false, 1000000, matching});
+            const std::string what = std::string(c.name) + (matching ? ", asking" : ", not asking");
+            EXPECT_EQ(o, c.dead ? Outcome::dead : Outcome::found) << what;
+            if (c.dead) {
+                EXPECT_EQ(s.conflicts - before == 1, matching) << what << ": conflicts";
+            }
+        }
+    }
+    forget_completion();
 }

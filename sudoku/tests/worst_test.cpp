@@ -26,104 +26,136 @@ struct Worst {
 const Worst worst[] = {
     // The worst that a search of 30 minutes from five seeds found against
     // the check before it proved what a grid has: about seven million
-    // instructions for the whole run of each then, two at most now.
+    // instructions for the whole run of each then, one and a half at most
+    // now that its search in reading order asks the matching.
     {"......... ........3 ......... ..8.6.... ......... ......... .4....... 1........ 5........", 2,
-     5400, "search, 30 minutes from five seeds"},
+     2300, "search, 30 minutes from five seeds"},
     {"......... ......2.. ......... ..8...... ......... ...6..... 45....... ......... 1........", 2,
-     2700, "search, 30 minutes from five seeds"},
+     2200, "search, 30 minutes from five seeds"},
     {"......... ......2.. ......... ..8....7. ......... ......... ......... 24....... 5........", 2,
-     6500, "search, 30 minutes from five seeds"},
+     2100, "search, 30 minutes from five seeds"},
     {"......... ......3.. ......... ..8.6.... ......... ......... ......... 14....... 5........", 2,
-     5400, "search, 30 minutes from five seeds"},
+     2300, "search, 30 minutes from five seeds"},
     {"......... ......3.. ......... ..86....4 ......... ......... 1........ .4....5.. 5........", 2,
-     5100, "search, 30 minutes from five seeds"},
+     2100, "search, 30 minutes from five seeds"},
     {"......... ......... ......4.. ..9...... ......3.. ...3..... .5....... 41....... .........", 2,
-     4000, "search, 30 minutes from five seeds"},
+     2100, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ......... ......3.. ..1...9.. 45.....1. 2........ ....4....", 2,
-     2800, "search, 30 minutes from five seeds"},
+     2300, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..9...... ...3..... .......3. .5....... .1....... 4........", 2,
-     4100, "search, 30 minutes from five seeds"},
+     2200, "search, 30 minutes from five seeds"},
     // The worst of a search of 30 minutes from seeds 101 to 105 against the
     // proof before its searches shared an allowance: a search in reading
     // order that walked into a dead part of the board for more than a
-    // million steps, where the proof now gives way to the questions one by
-    // one.
+    // million steps; the matching asked in that search now ends it soon.
     {".5....... ......... ...1..... .....153. ......... ......... .1..3.... 5........ .3..5....", 2,
-     10500, "search, 30 minutes, proof without an allowance"},
+     2500, "search, 30 minutes, proof without an allowance"},
     {"......... 45....... ....7.... .8....... ......... ......... ..4...... 7.1...... .......7.", 2,
-     12400, "search, 30 minutes, proof without an allowance"},
+     2200, "search, 30 minutes, proof without an allowance"},
     {"...8..... .....2... 3..1..... ....1.3.5 ...5....1 .....9... ......... ......... ...3..1..", 2,
-     11900, "search, 30 minutes, proof without an allowance"},
+     1800, "search, 30 minutes, proof without an allowance"},
     {"......... ....1.... .6....2.. 1....8... 6..2.31.. .2...6... ......... ......... ..8......", 2,
-     11500, "search, 30 minutes, proof without an allowance"},
-    // The worst of a search of 30 minutes from seeds 201 to 205 against this
-    // check: grids whose proof gives up, whose questions are then set up and
-    // searched one by one.
+     1800, "search, 30 minutes, proof without an allowance"},
+    // The worst of a search of 30 minutes from seeds 201 to 205 against the
+    // check before the matching was asked in its searches: grids whose proof
+    // gave up, whose questions were then set up and searched one by one.
     {"......... ......... ......... ..2...... ......... ......7.. 51....... .4......3 .........", 2,
-     15500, "search, 30 minutes from five seeds"},
+     2100, "search, 30 minutes from five seeds"},
     {"......... ......... .....5... ..1.4.... ......... .......3. 54.8..... ......... 2........", 2,
-     11800, "search, 30 minutes from five seeds"},
+     2000, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..1.4..7. ......... ......... 54...3... ......... 2.......3", 2,
-     16200, "search, 30 minutes from five seeds"},
+     2100, "search, 30 minutes from five seeds"},
+    // The worst of a search of 30 minutes from seeds 301 to 305 against the
+    // check that asks the matching in its searches in reading order and
+    // walks sparse grids with the rules: grids of 17 to 21 givens with two
+    // or more solutions, whose proof gives up, and whose questions are then
+    // set up and searched one by one.
+    {"......... ........5 .5......1 ..1..7..9 .6.....3. ....8.... ..7.9..5. ...2..9.. .4...1..6", 2,
+     21700, "search, 30 minutes from five seeds"},
+    {"...4..... .5....... ...2..... ..6....9. ....84... 3....6..4 ..7..9... 6..7...2. ......15.", 2,
+     22400, "search, 30 minutes from five seeds"},
+    {"......... ....7.1.. ......... ..8..3... .....1..2 .9.45.... ......3.. .6..2..51 7..6....4", 2,
+     16300, "search, 30 minutes from five seeds"},
+    {"...6....9 1......4. .6......3 ..4..79.. .2..5..7. ...3....8 ....7..9. .8....3.2 .....1.5.", 2,
+     21700, "search, 30 minutes from five seeds"},
+    {"..5...... 7..4..... ......... ..2...69. ....8.... 3..6....1 ..7..8.5. 4......2. ...73.1..", 2,
+     21400, "search, 30 minutes from five seeds"},
+    // The worst of a search of 30 minutes from seeds 401 to 405 against this
+    // check: the two costliest, of 19 givens, and three of 16, 12 and 9
+    // givens, on which both the search in reading order and the walk with
+    // the rules give up. All have two or more solutions, and their questions
+    // are set up and searched one by one.
+    {"......... .....1... ..73...6. ...913... 2.......8 .7.....5. .5.4.78.2 ....8.4.. .......9.", 2,
+     23300, "search, 30 minutes from five seeds"},
+    {".......9. ...9..... .....4... ..97...3. 6...4.... 3.....1.. 9...3.8.2 7..6...5. ....7...1", 2,
+     22900, "search, 30 minutes from five seeds"},
+    {"......... ......... ......... ..83....4 .6..5.... .9.2...1. ..6...4.1 .....2.8. 7....5..3", 2,
+     21700, "search, 30 minutes from five seeds"},
+    {".4....... ......4.. ......... .....7... .....3... ...4..... ........3 53....7.. ...3..54.", 2,
+     21300, "search, 30 minutes from five seeds"},
+    {"......... ......... ......... ........4 .8....... ...5..... ..8.6..2. .1....... ..2.....8", 2,
+     19900, "search, 30 minutes from five seeds"},
     // The worst of a search like the first above against the check before
     // the learning search (the previous check), which took
     // it up to 150,000 branches and three billion instructions for one
     // question; then earlier finds, and inputs reported or found by the
-    // fuzz run.
+    // fuzz run. Two of the earlier finds, six givens low on the board, take
+    // the search in reading order past its allowance, and the walk with the
+    // rules proves them.
     {"..1...... 3........ .8....9.. ..9...... ....4..7. ...1....3 9........ ...3...4. 6...5...1", 2,
-     5000, "search, 30 minutes, previous check"},
+     2000, "search, 30 minutes, previous check"},
     {"...6..8.. ....9.... ....3.9.. 4.9...... 5......8. ..67....3 9....7... ...3...6. .....4..8", 0,
-     1000, "search, 30 minutes, previous check"},
+     500, "search, 30 minutes, previous check"},
     {"......... .4...5..1 .....9... .7.95.... .....4... ......1.3 .5...792. ......... .........", 2,
-     5300, "search, 30 minutes, previous check"},
+     3000, "search, 30 minutes, previous check"},
     {"......... ......... ......9.. ..9...... 3...2..7. ..68....3 9........ 7..3...5. ....6...8", 2,
-     5900, "search, 30 minutes, previous check"},
+     2200, "search, 30 minutes, previous check"},
     {"........8 ........1 .....9... .6.89...4 .....4... ......1.3 .4...698. ....8.... .........", 2,
-     4700, "search, 30 minutes, previous check"},
+     3000, "search, 30 minutes, previous check"},
     {"...6..... ....9.... ..3.1.9.. ..9...... .......4. .6.7....3 9........ ...3...8. ....64..7", 2,
-     4600, "search, 30 minutes, previous check"},
+     2000, "search, 30 minutes, previous check"},
     {"...69.... ......... ..2.3.9.5 4.9...... .......5. ..67....3 9....85.. ...3...6. .....4..7", 0,
-     1600, "search, 30 minutes, previous check"},
+     500, "search, 30 minutes, previous check"},
     {"......... 7.....6.1 .....4... .6.47.... .....5... ......1.3 .7...2.8. ......3.. .........", 2,
-     5900, "search, 30 minutes, previous check"},
+     2300, "search, 30 minutes, previous check"},
     {"......... .4....... .....4.3. .6.49.... ......... 59....1.3 .5...69.. ...5..... ...9....1", 2,
-     6200, "search, 30 minutes, previous check"},
+     2400, "search, 30 minutes, previous check"},
     {"46....... ....4.... ......... ......... ......... 7....4..3 .18...... .....392. ........4", 2,
-     7500, "search, 30 minutes, previous check"},
+     2400, "search, 30 minutes, previous check"},
     {"......15. ......... ....7.... .5.....3. ....37... ....4.... .1.4..... ..3...... 9......1.", 2,
-     3700, "search, 30 minutes, previous check"},
+     1800, "search, 30 minutes, previous check"},
     {".59...... ......1.. 8........ .......9. ......... 91....... ....62... .3.....74 ..5...8..", 2,
-     6900, "search, 30 minutes, previous check"},
+     3200, "search, 30 minutes, previous check"},
     {"7........ ......... 21....... ......... ..6.1.5.. ..537.... .....98.4 ..3.849.. .........", 0,
-     600, "search, earlier check"},
+     100, "search, earlier check"},
     {"1........ ......... ......6.. ..5...264 ....3.5.. .....1... ..9..4... 83.....79 7......8.", 0,
-     600, "search, earlier check"},
+     700, "search, earlier check"},
     {"7........ ......... .1....... ......... ..8.1.5.. ..527.... ....698.4 ..6.84..9 .........", 2,
-     3200, "search, earlier check"},
+     1600, "search, earlier check"},
     {"......... ......... ......... ......... .4.36.... .......82 .3.7..5.. .91...72. .2.4....9", 2,
-     4600, "search, earlier check"},
+     2000, "search, earlier check"},
     {".5....... ........1 .8....6.. ...2....3 ...185... ...6..... 5...7.... ......... 81.......", 2,
-     3400, "fuzz run's slowest"},
+     1800, "fuzz run's slowest"},
     {"6........ ......48. ....24... .4.1..82. ...5...4. 1........ ......... .6....... .........", 2,
-     2900, "report of seconds"},
+     1900, "report of seconds"},
     {"......... ......... ......... ......... ..79..... .......1. ......1.4 .9....... ....93...", 2,
-     4900, "search, earlier check"},
+     2000, "search, earlier check"},
     {".......1. ......... ......... ......... ......... ......... ......8.. ..8..3... 51....4..", 2,
-     7900, "search, earlier check"},
+     6300, "search, earlier check"},
     {".......2. ......... ......... ......... ......... ......... ......... ..6..3... 52....4..", 2,
-     7600, "search, earlier check"},
+     7400, "search, earlier check"},
     {"......... ....6.... .7....... ........4 ......... ..7...... .1...7... ...4..1.. ........2", 2,
-     3700, "search, earlier check"},
+     2000, "search, earlier check"},
     {"..5...... ......... ...1..... ......... .4....... ....6.... ......... ......... .......9.", 2,
-     4200, "search, earlier check"},
+     2100, "search, earlier check"},
     {"......... ......... ......... ......... .......7. ......... ......... 2........ .....5...", 2,
-     5000, "search, earlier check"},
+     2300, "search, earlier check"},
     {"......... 5.....9.. ......... ..9...6.. 4......8. ........9 .6.2...57 .9...1... ......3..", 2,
-     5200, "search, earlier check"},
+     2300, "search, earlier check"},
     {"....9.... ..6...... ......... .....6... 9.....74. ......... 4..3..... .17....3. ....68.5.", 2,
-     5600, "search, earlier check"},
+     3800, "search, earlier check"},
     {".....7... ......... ......... ......... .....3... ....4...3 .57.....6 ......... .......4.", 2,
-     4800, "search, earlier check"},
+     2100, "search, earlier check"},
 };
 
 std::string grid_text(const char *rows)
