@@ -4,7 +4,8 @@
 // fixed cells, the values are answered by comparison, with no set-up. A grid
 // that does not keep them becomes the new one to prove: its board is set up,
 // and two searches in reading order find its least completion and the least
-// other one, or show that there are none. Values the proof does not answer
+// other one, or show that there are none (on a sparse grid where they take
+// long, the walk with the rules does). Values the proof does not answer
 // get the set-up, made once for the cell when the first of them is asked:
 // the grid read into a board with the asked cell open and settled by the
 // singles. Such a value then is answered "no" when the singles have taken
@@ -381,8 +382,8 @@ void prove(CellCheck &check)
     assume(s, b);
     // A grid of 16 fixed cells or fewer never has exactly one completion (a
     // known result about sudoku), so its proof goes straight for the two
-    // least: by the walk with the rules, and where that gives up, by
-    // searches in reading order. Any other grid is first asked for some
+    // least: by searches in reading order, and where they take long, by the
+    // walk with the rules. Any other grid is first asked for some
     // completion and then another, by searches led by their conflicts,
     // which show soonest that there is none; only a grid with two or more
     // goes on to the two least.
