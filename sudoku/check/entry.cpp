@@ -25,6 +25,15 @@
 
 #include "check/check.h"
 
+#ifndef DBG_PROBE
+#define DBG_PROBE
+#endif
+#ifndef DBG_WALK
+#define DBG_WALK
+#endif
+#ifndef DBG_PROBE_RULES
+#define DBG_PROBE_RULES
+#endif
 namespace sudoku_check
 {
 namespace
@@ -151,10 +160,16 @@ void set_up(CellCheck &check)
 // some grids it walks into a dead part of the board that it can take it
 // millions of steps to prove dead, where the questions one by one, each
 // with the rules and a search led by its conflicts, need far less.
-constexpr std::uint32_t proof_steps = 16000;
+#ifndef PROOF_STEPS
+#define PROOF_STEPS 16000
+#endif
+constexpr std::uint32_t proof_steps = PROOF_STEPS;
 // The first search of a grid of more than 16 fixed cells, before the
 // matching takes over (prove tells why).
-constexpr std::uint32_t quick_steps = 1500;
+#ifndef QUICK
+#define QUICK 1500
+#endif
+constexpr std::uint32_t quick_steps = QUICK;
 // What the searches in reading order for the two least completions of a
 // grid of 16 fixed cells or fewer may take before the walk with the rules
 // has its turn.
@@ -273,6 +288,7 @@ Outcome walk(CellCheck &check, Learner &s, const Frame &f, bool in_order, bool r
                  : Walk{window < cells ? window : cells, true, true, resume, max_steps, false};
     const Outcome o = explore(s, f, w);
     check.steps += s.steps - before;
+    DBG_WALK;
     return o;
 }
 
@@ -285,8 +301,6 @@ void read_completion(const Learner &s, std::uint32_t *digits)
     }
 }
 
-// Proves what can be proven about the grid of the set-up board, its asked
-// cell open: no completion, exactly one, or the two least.
 // The completion found kept as the last one found, for the questions that
 // the proof leaves to the set-up.
 void keep_completion(const std::uint32_t *grid)
@@ -319,6 +333,179 @@ Outcome other_than(CellCheck &check, Learner &s, const Frame &f, const std::uint
     return o;
 }
 
+// Whether grid a comes before grid b in the program's order.
+bool before(const std::uint32_t *a, const std::uint32_t *b)
+{
+    std::int32_t c = 0;
+    while (c < cells - 1 && a[c] == b[c]) {
+        ++c;
+    }
+    return a[c] < b[c];
+}
+
+// The least completion by probes. `*least` holds a completion on entry;
+// cell by cell in reading order, each digit left that is less than its
+// digit there is tried on top of the cells before, held at their least,
+// by a search led by its conflicts. The first that completes gives the new
+// completion, and the one it replaces, which is greater, goes to `*next`
+// (the two pointers trade places); when none does, the digit there is the
+// cell's least. With `floor`, a completion known to be the least one, a
+// cell still on its path takes no digit less than its own: those are known
+// dead.
+Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint32_t *&least,
+                        std::uint32_t *&next, const std::uint32_t *floor, std::uint32_t max_steps)
+{
+    const std::uint32_t end = check.steps + max_steps;
+    std::uint32_t before_steps = s.steps;
+    const bool open = open_assumptions(s, f);
+    check.steps += s.steps - before_steps;
+    if (!open) {
+        return Outcome::gave_up; // a completion holds them: never so
+    }
+    bool on_floor = floor != nullptr;
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const Set left = s.digits[c];
+        for (Set rest = left; !single(left) && rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+            const std::int32_t d = std::countr_zero(rest);
+            if (static_cast<std::uint32_t>(d) + 1 >= least[c]) {
+                break;
+            }
+            if (on_floor && static_cast<std::uint32_t>(d) + 1 < floor[c]) {
+                continue;
+            }
+            ++check.searches;
+            before_steps = s.steps;
+            std::uint16_t probe[choices];
+            std::uint32_t probes = 0;
+#ifndef PROBE_RULES
+#define PROBE_RULES 0
+#endif
+            if (PROBE_RULES) {
+                // The rules first, on the board that level 1 leaves: what
+                // they take goes with the probe, and a board they find dead
+                // needs no search.
+                Board b;
+                for (std::int32_t k = 0; k < cells; ++k) {
+                    b.cand[k] = s.digits[k];
+                }
+                for (std::uint32_t &m : b.news) {
+                    m = every_unit;
+                }
+                b.cand[c] = static_cast<Set>(1U << d);
+                Pending p;
+                p.n = 1;
+                p.cell[0] = static_cast<std::uint8_t>(c);
+                check.steps += PROBE_RULES;
+                if (!settle(b, f, p, Rules::all)) {
+                    DBG_PROBE_RULES;
+                    continue;
+                }
+                for (std::int32_t k = 0; k < cells; ++k) {
+                    for (Set lost = static_cast<Set>(s.digits[k] & ~b.cand[k]); lost != 0;
+                         lost = static_cast<Set>(lost & (lost - 1U))) {
+                        probe[probes++] = fails(k * 9 + std::countr_zero(lost));
+                    }
+                }
+            }
+            probe[probes++] = holds(c * 9 + d);
+#ifndef PROBE_ROWS
+#define PROBE_ROWS 2
+#endif
+#ifndef PROBE_MATCH
+#define PROBE_MATCH false
+#endif
+            const std::int32_t window = (c / 9 + PROBE_ROWS) * 9;
+            Walk w{window < cells ? window : cells, true, true, true,
+                   end > check.steps ? end - check.steps : 0, PROBE_MATCH};
+            w.probe = probe;
+            w.probes = probes;
+            const Outcome o = explore(s, f, w);
+            check.steps += s.steps - before_steps;
+            DBG_PROBE;
+            if (o == Outcome::gave_up) {
+                return o;
+            }
+            if (o == Outcome::found) {
+                std::uint32_t *const t = next;
+                next = least;
+                least = t;
+                read_completion(s, least);
+                break;
+            }
+        }
+        on_floor = on_floor && least[c] == floor[c];
+        before_steps = s.steps;
+        const bool held = hold_at_level_one(s, f, holds(c * 9 + static_cast<std::int32_t>(least[c]) - 1));
+        check.steps += s.steps - before_steps;
+        if (!held) {
+            return Outcome::gave_up;
+        }
+    }
+    return Outcome::found;
+}
+
+// The two least completions by probes, from a completion in least[0], and
+// another in least[1] when `two`, within `max_steps`: false when they gave
+// up, else the proof is made.
+bool prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::uint16_t *open,
+                     std::uint32_t n, bool two, bool least_known, std::uint32_t max_steps)
+{
+    Proof &pr = g_kept.proof;
+    const std::uint32_t end = check.steps + max_steps;
+    std::uint32_t *first = pr.least[0];
+    std::uint32_t *second = pr.least[1];
+    if (two && before(second, first)) {
+        first = pr.least[1];
+        second = pr.least[0];
+    }
+    const std::uint32_t *was = first;
+    Outcome o = Outcome::found;
+    if (!least_known) {
+        ++check.searches;
+        o = least_by_probes(check, s, f, first, second, nullptr, max_steps);
+        if (o != Outcome::found) {
+            return false;
+        }
+    }
+    take_back(s, -1);
+    std::uint16_t differs[cells];
+    for (std::uint32_t k = 0; k < n; ++k) {
+        const std::int32_t c = open[k];
+        differs[k] = fails(c * 9 + static_cast<std::int32_t>(first[c]) - 1);
+    }
+    const std::int32_t clauses = s.clauses;
+    o = add_clause(s, differs, n);
+    if (o == Outcome::found && !two && first == was) {
+        // No second completion yet: one other than the least is searched for.
+        o = walk(check, s, f, false, true, end > check.steps ? end - check.steps : 0);
+        if (o == Outcome::found) {
+            read_completion(s, second);
+        }
+    }
+    std::uint32_t spare[cells];
+    std::uint32_t *other = spare;
+    if (o == Outcome::found) {
+        o = least_by_probes(check, s, f, second, other, first,
+                            end > check.steps ? end - check.steps : 0);
+    }
+    keep_clauses(s, clauses);
+    if (o == Outcome::gave_up) {
+        return false;
+    }
+    // The least, and the next, into their places.
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const std::uint32_t a = first[c];
+        const std::uint32_t b = second[c];
+        pr.least[0][c] = a;
+        pr.least[1][c] = b;
+    }
+    keep_completion(pr.least[0]);
+    pr.kind = o == Outcome::found ? Known::two : Known::one;
+    return true;
+}
+
+// Proves what can be proven about the grid of the set-up board, its asked
+// cell open: no completion, exactly one, or the two least.
 void prove(CellCheck &check)
 {
     // Every part of the proof that its kind has recall read is written
@@ -417,6 +604,7 @@ void prove(CellCheck &check)
             pr.kind = o == Outcome::dead ? Known::one : Known::tried;
             return;
         }
+        read_completion(s, pr.least[1]);
     }
     // The two least: in reading order with the matching, and where that
     // takes long on a grid of 16 fixed cells or fewer, by the walk with the
@@ -424,9 +612,20 @@ void prove(CellCheck &check)
     // that only a long search shows dead, again and again, and the searches
     // in reading order find the two least soon or take far longer than the
     // questions one by one: they have a short allowance.
-    const std::uint32_t order = fixed > 16 ? crowded_order_steps : order_steps;
+    if (fixed > 16) {
+        if (!prove_by_probes(check, s, f, other, open, true, false,
+                             proof_steps > check.steps ? proof_steps - check.steps : 0)) {
+            pr.kind = Known::tried;
+        }
+        return;
+    }
+#ifndef ORDER_STEPS
+#define ORDER_STEPS order_steps
+#endif
+    const std::uint32_t order = fixed > 16 ? crowded_order_steps : ORDER_STEPS;
     const std::uint32_t end = check.steps + order;
     o = walk(check, s, f, true, false, order);
+    bool least_known = false;
     if (o == Outcome::found) {
         read_completion(s, pr.least[0]);
         keep_completion(pr.least[0]);
@@ -441,11 +640,32 @@ void prove(CellCheck &check)
             pr.kind = Known::one;
             return;
         }
+        least_known = true;
     } else if (o == Outcome::dead) {
         pr.kind = Known::none;
         return;
     }
-    if (fixed > 16 || !prove_by_rules(check, b, f)) {
+#ifndef SPARSE_PROBES
+#define SPARSE_PROBES 1
+#endif
+    if (SPARSE_PROBES == 2 && fixed <= 16 && prove_by_rules(check, b, f)) {
+        return;
+    }
+    if (SPARSE_PROBES > 0) {
+        pr.kind = Known::tried;
+        if (!least_known) {
+            o = walk(check, s, f, false, false, proof_steps);
+            if (o != Outcome::found) {
+                return;
+            }
+            read_completion(s, pr.least[0]);
+        }
+        if (prove_by_probes(check, s, f, other, open, false, least_known,
+                            proof_steps > check.steps ? proof_steps - check.steps : 0)) {
+            return;
+        }
+    }
+    if (SPARSE_PROBES == 2 || fixed > 16 || !prove_by_rules(check, b, f)) {
         pr.kind = Known::tried;
     }
 }

@@ -40,6 +40,9 @@
 
 #include "check/check.h"
 
+#ifndef PHASE_ON
+#define PHASE_ON 0
+#endif
 namespace sudoku_check
 {
 namespace
@@ -88,6 +91,8 @@ void cancel_until(Learner &s, std::int32_t level)
         const std::int32_t x = s.trail[t];
         if (s.value[x] < 0) {
             toggle(s, x);
+        } else {
+            s.phase[x / 9] = static_cast<std::uint8_t>(x % 9 + 1);
         }
         s.value[x] = 0;
     }
@@ -524,6 +529,14 @@ std::int32_t next_choice(const Learner &s, std::int32_t reading)
             }
         }
     }
+    // The cell of the most active choice, with the digit it last held when
+    // that is open: a search that starts again goes back to where it was.
+    if (PHASE_ON && best >= 0 && s.phase[best / 9] != 0) {
+        const std::int32_t y = best / 9 * 9 + s.phase[best / 9] - 1;
+        if (s.value[y] == 0) {
+            return y;
+        }
+    }
     return best;
 }
 
@@ -544,12 +557,52 @@ void make_ready(Learner &s)
     }
 }
 
+// Level 1: the assumptions. They are a settled board, on which the rule
+// finds nothing new: only the learned clauses are asked about them, unless
+// some fact of level 0 might add to what the board says; then the rule's
+// consequences are drawn by the next propagation. False when they are dead.
+bool enter_assumptions(Learner &s)
+{
+    const bool settled = s.trail_size == 0;
+    s.level_start[++s.levels] = s.trail_size;
+    for (std::int32_t i = 0; i < s.assumptions; ++i) {
+        const std::uint16_t lit = s.assumed[i];
+        if (value_of(s, lit) < 0) {
+            return false;
+        }
+        if (value_of(s, lit) == 0) {
+            assign(s, lit, by_decision);
+        }
+    }
+    if (settled) {
+        const std::int32_t end = s.trail_size;
+        for (std::int32_t t = 0; t < end; ++t) {
+            const std::int32_t x = s.trail[t];
+            if (!propagate_clauses(s, s.value[x] > 0 ? fails(x) : holds(x))) {
+                return false;
+            }
+        }
+        s.propagated = end;
+    }
+    return true;
+}
+
 } // namespace
+
+bool open_assumptions(Learner &s, const Frame &f)
+{
+    make_ready(s);
+    cancel_until(s, -1);
+    return enter_assumptions(s) && propagate(s, f);
+}
 
 Outcome explore(Learner &s, const Frame &f, const Walk &walk)
 {
     make_ready(s);
     cancel_until(s, walk.resume ? 1 : -1);
+    // A probe is a level of its own above the assumptions: a conflict that
+    // reaches it, or a clause learned below it, shows that it cannot hold.
+    const std::int32_t base = walk.probes == 0 ? 1 : 2;
     s.matched_at = s.steps - match_every;
     s.matched_trail = 0;
     const std::uint32_t start = s.steps;
@@ -572,7 +625,7 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
                 }
                 cancel_until(s, top);
             }
-            if (s.levels <= 1) {
+            if (s.levels <= base) {
                 return Outcome::dead; // the assumptions alone are a dead end
             }
             if (store_full(s)) {
@@ -587,16 +640,20 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
         }
         if (s.conflicts >= restart_at) {
             restart_at = s.conflicts + restart_unit * luby(++run);
-            cancel_until(s, 1);
+            cancel_until(s, base);
         }
         if (s.levels == 0) {
-            // The assumptions are a settled board, on which the rule finds
-            // nothing new: only the learned clauses are asked about them,
-            // unless some fact of level 0 might add to what the board says.
-            const bool settled = s.trail_size == 0;
+            if (!enter_assumptions(s)) {
+                return Outcome::dead;
+            }
+            s.matched_at = s.steps - match_every; // the assumptions are asked about at once
+            continue;
+        }
+        if (s.levels < base) {
+            // The probe, again after a clause learned below it.
             s.level_start[++s.levels] = s.trail_size;
-            for (std::int32_t i = 0; i < s.assumptions; ++i) {
-                const std::uint16_t lit = s.assumed[i];
+            for (std::uint32_t i = 0; i < walk.probes; ++i) {
+                const std::uint16_t lit = walk.probe[i];
                 if (value_of(s, lit) < 0) {
                     return Outcome::dead;
                 }
@@ -604,17 +661,6 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
                     assign(s, lit, by_decision);
                 }
             }
-            if (settled) {
-                const std::int32_t end = s.trail_size;
-                for (std::int32_t t = 0; t < end; ++t) {
-                    const std::int32_t x = s.trail[t];
-                    if (!propagate_clauses(s, s.value[x] > 0 ? fails(x) : holds(x))) {
-                        return Outcome::dead;
-                    }
-                }
-                s.propagated = end;
-            }
-            s.matched_at = s.steps - match_every; // the assumptions are asked about at once
             continue;
         }
         const std::int32_t x = next_choice(s, run == 0 ? walk.reading_end : 0);
@@ -634,6 +680,23 @@ bool search(Learner &s, const Frame &f, std::int32_t at)
     const std::int32_t window = (at / 9 + 1 + window_rows) * 9;
     const Walk walk{window < cells ? window : cells, true, false, false, ~std::uint32_t{0}, false};
     return explore(s, f, walk) == Outcome::found;
+}
+
+bool hold_at_level_one(Learner &s, const Frame &f, std::uint16_t lit)
+{
+    cancel_until(s, 1);
+    if (value_of(s, lit) < 0) {
+        return false;
+    }
+    if (value_of(s, lit) == 0) {
+        assign(s, lit, by_decision);
+    }
+    return propagate(s, f);
+}
+
+void take_back(Learner &s, std::int32_t level)
+{
+    cancel_until(s, level);
 }
 
 Outcome add_clause(Learner &s, const std::uint16_t *lits, std::uint32_t n)
