@@ -161,13 +161,13 @@ void set_up(CellCheck &check)
 // millions of steps to prove dead, where the questions one by one, each
 // with the rules and a search led by its conflicts, need far less.
 #ifndef PROOF_STEPS
-#define PROOF_STEPS 16000
+#define PROOF_STEPS 30000
 #endif
 constexpr std::uint32_t proof_steps = PROOF_STEPS;
 // The first search of a grid of more than 16 fixed cells, before the
 // matching takes over (prove tells why).
 #ifndef QUICK
-#define QUICK 1500
+#define QUICK 9000
 #endif
 constexpr std::uint32_t quick_steps = QUICK;
 // What the searches in reading order for the two least completions of a
@@ -357,6 +357,7 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
 {
     const std::uint32_t end = check.steps + max_steps;
     std::uint32_t before_steps = s.steps;
+    ++check.searches;
     const bool open = open_assumptions(s, f);
     check.steps += s.steps - before_steps;
     if (!open) {
@@ -373,7 +374,6 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
             if (on_floor && static_cast<std::uint32_t>(d) + 1 < floor[c]) {
                 continue;
             }
-            ++check.searches;
             before_steps = s.steps;
             std::uint16_t probe[choices];
             std::uint32_t probes = 0;
@@ -409,13 +409,16 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
             }
             probe[probes++] = holds(c * 9 + d);
 #ifndef PROBE_ROWS
-#define PROBE_ROWS 2
+#define PROBE_ROWS 0
+#endif
+#ifndef PROBE_RESTARTS
+#define PROBE_RESTARTS true
 #endif
 #ifndef PROBE_MATCH
 #define PROBE_MATCH false
 #endif
             const std::int32_t window = (c / 9 + PROBE_ROWS) * 9;
-            Walk w{window < cells ? window : cells, true, true, true,
+            Walk w{window < cells ? window : cells, PROBE_RESTARTS, true, true,
                    end > check.steps ? end - check.steps : 0, PROBE_MATCH};
             w.probe = probe;
             w.probes = probes;
@@ -461,7 +464,6 @@ bool prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     const std::uint32_t *was = first;
     Outcome o = Outcome::found;
     if (!least_known) {
-        ++check.searches;
         o = least_by_probes(check, s, f, first, second, nullptr, max_steps);
         if (o != Outcome::found) {
             return false;
@@ -620,7 +622,7 @@ void prove(CellCheck &check)
         return;
     }
 #ifndef ORDER_STEPS
-#define ORDER_STEPS order_steps
+#define ORDER_STEPS 5000
 #endif
     const std::uint32_t order = fixed > 16 ? crowded_order_steps : ORDER_STEPS;
     const std::uint32_t end = check.steps + order;

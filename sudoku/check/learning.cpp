@@ -41,7 +41,7 @@
 #include "check/check.h"
 
 #ifndef PHASE_ON
-#define PHASE_ON 0
+#define PHASE_ON 1
 #endif
 namespace sudoku_check
 {
@@ -511,9 +511,13 @@ constexpr std::uint64_t restart_unit = 32;
 // reading order among equals; -1 when none is open. Once the consequences
 // are drawn, a cell with one digit left holds it, and a cell with more has
 // all of them open.
+#ifndef MRV
+#define MRV 0
+#endif
 std::int32_t next_choice(const Learner &s, std::int32_t reading)
 {
     std::int32_t best = -1;
+    std::int32_t best_n = 10;
     for (std::int32_t cell = 0; cell < cells; ++cell) {
         const Set left = s.digits[cell];
         if (single(left)) {
@@ -522,10 +526,12 @@ std::int32_t next_choice(const Learner &s, std::int32_t reading)
         if (cell < reading) {
             return cell * 9 + std::countr_zero(left);
         }
+        const std::int32_t n = MRV ? std::popcount(left) : 0;
         for (Set rest = left; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
             const std::int32_t x = cell * 9 + std::countr_zero(rest);
-            if (best < 0 || s.activity[x] > s.activity[best]) {
+            if (best < 0 || n < best_n || (n == best_n && s.activity[x] > s.activity[best])) {
                 best = x;
+                best_n = n;
             }
         }
     }
