@@ -226,6 +226,7 @@ struct Walk {
     // when it cannot hold with them, else found or given up as ever.
     const std::uint16_t *probe = nullptr;
     std::uint32_t probes = 0;
+    bool match_probe = false; // ask the matching once, on the probe
 };
 Outcome explore(Learner &s, const Frame &f, const Walk &walk);
 // Takes every choice back and enters the assumptions at level 1, with all

@@ -34,6 +34,12 @@
 #ifndef DBG_PROBE_RULES
 #define DBG_PROBE_RULES
 #endif
+#ifndef PROBE_RULES
+#define PROBE_RULES 100
+#endif
+#ifndef PROBE_SETTLE
+#define PROBE_SETTLE Rules::all
+#endif
 namespace sudoku_check
 {
 namespace
@@ -161,7 +167,7 @@ void set_up(CellCheck &check)
 // millions of steps to prove dead, where the questions one by one, each
 // with the rules and a search led by its conflicts, need far less.
 #ifndef PROOF_STEPS
-#define PROOF_STEPS 30000
+#define PROOF_STEPS 100000000
 #endif
 constexpr std::uint32_t proof_steps = PROOF_STEPS;
 // The first search of a grid of more than 16 fixed cells, before the
@@ -375,19 +381,25 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
                 continue;
             }
             before_steps = s.steps;
-            std::uint16_t probe[choices];
-            std::uint32_t probes = 0;
-#ifndef PROBE_RULES
-#define PROBE_RULES 0
+            std::uint16_t probe[1] = {holds(c * 9 + d)};
+#ifndef PROBE_FIRST
+#define PROBE_FIRST 1000
 #endif
-            if (PROBE_RULES) {
-                // The rules first, on the board that level 1 leaves: what
-                // they take goes with the probe, and a board they find dead
-                // needs no search.
-                Board b;
-                for (std::int32_t k = 0; k < cells; ++k) {
-                    b.cand[k] = s.digits[k];
-                }
+            take_back(s, 1);
+            Board b;
+            for (std::int32_t k = 0; k < cells; ++k) {
+                b.cand[k] = s.digits[k];
+            }
+            const std::uint32_t left_steps = end > check.steps ? end - check.steps : 0;
+            Walk w{0, true, true, true, left_steps < PROBE_FIRST ? left_steps : PROBE_FIRST, false};
+            w.probe = probe;
+            w.probes = 1;
+            w.match_probe = true;
+            Outcome o = explore(s, f, w);
+            check.steps += s.steps - before_steps;
+            if (o == Outcome::gave_up && left_steps > PROBE_FIRST) {
+                // A probe that takes long may be one that the rules find dead
+                // at once, where the search needs thousands of steps.
                 for (std::uint32_t &m : b.news) {
                     m = every_unit;
                 }
@@ -396,34 +408,15 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
                 p.n = 1;
                 p.cell[0] = static_cast<std::uint8_t>(c);
                 check.steps += PROBE_RULES;
-                if (!settle(b, f, p, Rules::all)) {
-                    DBG_PROBE_RULES;
-                    continue;
-                }
-                for (std::int32_t k = 0; k < cells; ++k) {
-                    for (Set lost = static_cast<Set>(s.digits[k] & ~b.cand[k]); lost != 0;
-                         lost = static_cast<Set>(lost & (lost - 1U))) {
-                        probe[probes++] = fails(k * 9 + std::countr_zero(lost));
-                    }
+                if (!settle(b, f, p, PROBE_SETTLE)) {
+                    o = Outcome::dead;
+                } else {
+                    before_steps = s.steps;
+                    w.max_steps = end > check.steps ? end - check.steps : 0;
+                    o = explore(s, f, w);
+                    check.steps += s.steps - before_steps;
                 }
             }
-            probe[probes++] = holds(c * 9 + d);
-#ifndef PROBE_ROWS
-#define PROBE_ROWS 0
-#endif
-#ifndef PROBE_RESTARTS
-#define PROBE_RESTARTS true
-#endif
-#ifndef PROBE_MATCH
-#define PROBE_MATCH false
-#endif
-            const std::int32_t window = (c / 9 + PROBE_ROWS) * 9;
-            Walk w{window < cells ? window : cells, PROBE_RESTARTS, true, true,
-                   end > check.steps ? end - check.steps : 0, PROBE_MATCH};
-            w.probe = probe;
-            w.probes = probes;
-            const Outcome o = explore(s, f, w);
-            check.steps += s.steps - before_steps;
             DBG_PROBE;
             if (o == Outcome::gave_up) {
                 return o;

@@ -610,7 +610,10 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
     // reaches it, or a clause learned below it, shows that it cannot hold.
     const std::int32_t base = walk.probes == 0 ? 1 : 2;
     s.matched_at = s.steps - match_every;
-    s.matched_trail = 0;
+    // Under a probe, level 1 is part of a completion, so it can be matched:
+    // only what the probe takes from it is asked about.
+    s.matched_trail = walk.probes != 0 ? s.trail_size : 0;
+    bool ask_probe = false;
     const std::uint32_t start = s.steps;
     std::uint64_t run = 0;
     std::uint64_t restart_at = walk.restarts ? s.conflicts + reading_conflicts : ~std::uint64_t{0};
@@ -618,10 +621,21 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
         if (s.steps - start > walk.max_steps) {
             return Outcome::gave_up;
         }
-        if (!propagate(s, f) || (walk.matching && s.levels > 0 &&
-                                 s.steps - s.matched_at >= match_every && !matchable(s, f))) {
+        bool live = propagate(s, f);
+        bool matched = false;
+        if (live && s.levels > 0) {
+            if (walk.matching && s.steps - s.matched_at >= match_every) {
+                matched = true;
+                live = matchable(s, f);
+            } else if (ask_probe && s.levels == base) {
+                ask_probe = false;
+                matched = true;
+                live = matchable(s, f);
+            }
+        }
+        if (!live) {
             ++s.conflicts;
-            if (walk.matching) {
+            if (matched) {
                 // A unit that cannot be matched may have been so since an
                 // earlier level: the conflict is learned from there.
                 std::int32_t top = 0;
@@ -667,6 +681,7 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
                     assign(s, lit, by_decision);
                 }
             }
+            ask_probe = walk.match_probe;
             continue;
         }
         const std::int32_t x = next_choice(s, run == 0 ? walk.reading_end : 0);
