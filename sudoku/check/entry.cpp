@@ -643,11 +643,26 @@ void prove(CellCheck &check)
 #ifndef SPARSE_PROBES
 #define SPARSE_PROBES 1
 #endif
-    if (SPARSE_PROBES == 2 && fixed <= 16 && prove_by_rules(check, b, f)) {
+#ifndef WALK_FIRST
+#define WALK_FIRST 11
+#endif
+    if (fixed <= WALK_FIRST && prove_by_rules(check, b, f)) {
         return;
     }
     if (SPARSE_PROBES > 0) {
         pr.kind = Known::tried;
+#ifndef FORGET_ORDER
+#define FORGET_ORDER 0
+#endif
+        if (FORGET_ORDER == 1) {
+            forget_search(s);
+        } else if (FORGET_ORDER == 2) {
+            forget_learned(s);
+        } else if (FORGET_ORDER == 3) {
+            for (std::uint8_t &ph : s.phase) {
+                ph = 0;
+            }
+        }
         if (!least_known) {
             o = walk(check, s, f, false, false, proof_steps);
             if (o != Outcome::found) {
@@ -660,7 +675,7 @@ void prove(CellCheck &check)
             return;
         }
     }
-    if (SPARSE_PROBES == 2 || fixed > 16 || !prove_by_rules(check, b, f)) {
+    if (fixed <= WALK_FIRST || fixed > 16 || !prove_by_rules(check, b, f)) {
         pr.kind = Known::tried;
     }
 }
