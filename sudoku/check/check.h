@@ -222,11 +222,14 @@ struct Walk {
     bool resume; // go on from the assumptions of the last search, kept at level 1
     std::uint32_t max_steps;
     bool matching; // a unit, or a digit's rows, that can no longer be matched is a conflict
-    // A choice to try on top of the kept assumptions (with resume): dead
-    // when it cannot hold with them, else found or given up as ever.
-    const std::uint16_t *probe = nullptr;
-    std::uint32_t probes = 0;
-    bool match_probe = false; // ask the matching once, on the probe
+    // A choice to try on top of the assumptions kept from the last search
+    // (with resume), at a level of its own: the search is dead when the
+    // choice cannot hold with them. The matching is asked about it at once;
+    // and once the search has taken rules_after steps, all the rules settle
+    // `board`, the probe's board, and end the search when they find it dead.
+    std::int32_t probe = -1;
+    const Board *board = nullptr;
+    std::uint32_t rules_after = 0;
 };
 Outcome explore(Learner &s, const Frame &f, const Walk &walk);
 // Takes every choice back and enters the assumptions at level 1, with all

@@ -40,9 +40,6 @@
 
 #include "check/check.h"
 
-#ifndef PHASE_ON
-#define PHASE_ON 1
-#endif
 namespace sudoku_check
 {
 namespace
@@ -187,6 +184,10 @@ bool propagate_rule(Learner &s, const Frame &f, std::int32_t x)
 // clause still names only the choices that caused it, and the search jumps
 // back to where it began.
 constexpr std::uint32_t match_every = 150;
+
+// What settling a probe's board with all the rules counts, in steps: about
+// as much work as this many assignments.
+constexpr std::uint32_t rules_steps = 100;
 
 // The conflict that some of the nine things of a matching (cells of unit
 // u, or rows for digit d when u is negative) have fewer partners left than
@@ -511,13 +512,9 @@ constexpr std::uint64_t restart_unit = 32;
 // reading order among equals; -1 when none is open. Once the consequences
 // are drawn, a cell with one digit left holds it, and a cell with more has
 // all of them open.
-#ifndef MRV
-#define MRV 0
-#endif
 std::int32_t next_choice(const Learner &s, std::int32_t reading)
 {
     std::int32_t best = -1;
-    std::int32_t best_n = 10;
     for (std::int32_t cell = 0; cell < cells; ++cell) {
         const Set left = s.digits[cell];
         if (single(left)) {
@@ -526,18 +523,17 @@ std::int32_t next_choice(const Learner &s, std::int32_t reading)
         if (cell < reading) {
             return cell * 9 + std::countr_zero(left);
         }
-        const std::int32_t n = MRV ? std::popcount(left) : 0;
         for (Set rest = left; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
             const std::int32_t x = cell * 9 + std::countr_zero(rest);
-            if (best < 0 || n < best_n || (n == best_n && s.activity[x] > s.activity[best])) {
+            if (best < 0 || s.activity[x] > s.activity[best]) {
                 best = x;
-                best_n = n;
             }
         }
     }
     // The cell of the most active choice, with the digit it last held when
-    // that is open: a search that starts again goes back to where it was.
-    if (PHASE_ON && best >= 0 && s.phase[best / 9] != 0) {
+    // that is open: a search that starts again, or a probe that moves a
+    // completion found, goes back to where it was and mends what it must.
+    if (best >= 0 && s.phase[best / 9] != 0) {
         const std::int32_t y = best / 9 * 9 + s.phase[best / 9] - 1;
         if (s.value[y] == 0) {
             return y;
@@ -606,20 +602,35 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
 {
     make_ready(s);
     cancel_until(s, walk.resume ? 1 : -1);
-    // A probe is a level of its own above the assumptions: a conflict that
-    // reaches it, or a clause learned below it, shows that it cannot hold.
-    const std::int32_t base = walk.probes == 0 ? 1 : 2;
+    // A probe is a level of its own above the assumptions: a conflict there
+    // shows that it cannot hold with them.
+    const bool probing = walk.probe >= 0;
+    const std::int32_t base = probing ? 2 : 1;
     s.matched_at = s.steps - match_every;
     // Under a probe, level 1 is part of a completion, so it can be matched:
     // only what the probe takes from it is asked about.
-    s.matched_trail = walk.probes != 0 ? s.trail_size : 0;
+    s.matched_trail = probing ? s.trail_size : 0;
     bool ask_probe = false;
     const std::uint32_t start = s.steps;
     std::uint64_t run = 0;
     std::uint64_t restart_at = walk.restarts ? s.conflicts + reading_conflicts : ~std::uint64_t{0};
+    bool ruled = !probing || walk.board == nullptr;
     for (;;) {
         if (s.steps - start > walk.max_steps) {
             return Outcome::gave_up;
+        }
+        if (!ruled && s.steps - start >= walk.rules_after) {
+            // A probe that takes long may be one that the rules find dead at
+            // once, where the search needs thousands of steps.
+            ruled = true;
+            Board b = *walk.board;
+            Pending p;
+            p.n = 1;
+            p.cell[0] = static_cast<std::uint8_t>(walk.probe / 9);
+            s.steps += rules_steps;
+            if (!settle(b, f, p, Rules::all)) {
+                return Outcome::dead;
+            }
         }
         bool live = propagate(s, f);
         bool matched = false;
@@ -670,18 +681,16 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
             continue;
         }
         if (s.levels < base) {
-            // The probe, again after a clause learned below it.
-            s.level_start[++s.levels] = s.trail_size;
-            for (std::uint32_t i = 0; i < walk.probes; ++i) {
-                const std::uint16_t lit = walk.probe[i];
-                if (value_of(s, lit) < 0) {
-                    return Outcome::dead;
-                }
-                if (value_of(s, lit) == 0) {
-                    assign(s, lit, by_decision);
-                }
+            // The probe, and again after a clause learned below it has
+            // taken it back.
+            if (value_of(s, holds(walk.probe)) < 0) {
+                return Outcome::dead;
             }
-            ask_probe = walk.match_probe;
+            s.level_start[++s.levels] = s.trail_size;
+            if (value_of(s, holds(walk.probe)) == 0) {
+                assign(s, holds(walk.probe), by_decision);
+            }
+            ask_probe = true;
             continue;
         }
         const std::int32_t x = next_choice(s, run == 0 ? walk.reading_end : 0);
