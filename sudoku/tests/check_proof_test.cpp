@@ -278,12 +278,32 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
          ".................3...........8.6.......................4.......1........5........",
          "213456789465789123789123456328561947651947238974238561847312695132695874596874312",
          "213456789465789123789123456328561947651947238974238561847315692132694875596872314"},
-        // Thirteen givens: the search in reading order takes longer than it
-        // may, and the walk with the rules finds the two.
-        {"walked by the rules",
+        // Twelve givens: the search in reading order takes longer than it
+        // may; the probes move a completion found by a search led by its
+        // conflicts to the least, and the one it replaces to the next.
+        {"probed from a completion found",
          ".....................5....4......6.5.........3....54.1.............2....461......",
          "123467589546289137789513264274831695615942378398675421832754916957126843461398752",
          "123467589546289137789513264274831695615942378398675421932754816857126943461398752"},
+        // Fourteen givens: the search in reading order finds the least but
+        // not the next in time, which the probes find from a completion
+        // other than the least.
+        {"probed from the least",
+         ".59............1..8...............9..........91...........62....3.....74..5...8..",
+         "159234687246789135873156942362517498584923716917648523798462351631895274425371869",
+         "159234687246789135873156942362541798587923416914678523798462351631895274425317869"},
+        // Seven givens: the search in reading order gives up, and the walk
+        // with the rules finds the two.
+        {"walked by the rules",
+         ".....................69.7.8....................8.................9........6......",
+         "162378459897145236345692718213456897654789123978213564421937685789561342536824971",
+         "162378459897145236345692718213456897654789123978213564421967385539824671786531942"},
+        // Seventeen givens and many completions: the searches led by their
+        // conflicts find two, and the probes the two least.
+        {"probed from two found",
+         "..9.8.6.......9.5...567....4.................8.......1..7..54...9.......5....6...",
+         "129583647746129358385674129451367892962851734873492561237915486694738215518246973",
+         "129583647746129358385674129451368792962751834873492561237915486694837215518246973"},
     };
     for (const Case &c : cases) {
         Board puzzle(c.puzzle);
