@@ -361,7 +361,8 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
     bool on_floor = floor != nullptr;
     for (std::int32_t c = 0; c < cells; ++c) {
         const Set left = s.digits[c];
-        for (Set rest = single(left) ? 0 : left; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+        for (Set rest = single(left) ? Set{0} : left; rest != 0;
+             rest = static_cast<Set>(rest & (rest - 1U))) {
             const std::int32_t d = std::countr_zero(rest);
             const auto digit = static_cast<std::uint32_t>(d + 1);
             if (digit >= least[c]) {
@@ -427,8 +428,8 @@ bool prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
         second = pr.least[0];
     }
     bool replaced = two;
-    if (!least_known && least_by_probes(check, s, f, first, second, replaced, nullptr) !=
-                            Outcome::found) {
+    if (!least_known &&
+        least_by_probes(check, s, f, first, second, replaced, nullptr) != Outcome::found) {
         return false;
     }
     // The values are taken back before the clause goes in: at level 1 the
