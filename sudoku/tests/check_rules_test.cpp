@@ -501,8 +501,8 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         if (c.outcome == Outcome::found) {
             EXPECT_GT(s.value[c.choice], 0) << c.name;
             for (const std::int32_t cell : {0, 10, 20}) {
-                EXPECT_TRUE(s.value[cell * 9] > 0 || s.value[cell * 9 + 1] > 0 ||
-                            s.value[cell * 9 + 2] > 0)
+                const std::int8_t *digit = &s.value[static_cast<std::ptrdiff_t>(cell) * 9];
+                EXPECT_TRUE(digit[0] > 0 || digit[1] > 0 || digit[2] > 0)
                     << c.name << ": cell " << cell;
             }
         }
