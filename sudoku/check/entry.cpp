@@ -261,17 +261,18 @@ std::uint32_t open_cells(const Board &b, std::uint16_t *open)
 
 // One search for the proof, counted in the cell's work: led by its
 // conflicts, after a first run in reading order over the rows of the asked
-// cell and the next, as for a value; or in reading order all through, to
-// find the least completion.
+// cell and the next, as for a value, asking the matching too when
+// `matching`; or in reading order all through, to find the least
+// completion, asking the matching always.
 Outcome walk(CellCheck &check, Learner &s, const Frame &f, bool in_order, bool resume,
-             std::uint32_t max_steps)
+             std::uint32_t max_steps, bool matching = false)
 {
     ++check.searches;
     const std::uint32_t before = s.steps;
     const std::int32_t window = (check.at / 9 + 2) * 9;
     const Walk w =
         in_order ? Walk{cells, false, true, resume, max_steps, true}
-                 : Walk{window < cells ? window : cells, true, true, resume, max_steps, false};
+                 : Walk{window < cells ? window : cells, true, true, resume, max_steps, matching};
     const Outcome o = explore(s, f, w);
     check.steps += s.steps - before;
     return o;
@@ -313,14 +314,14 @@ void differs_from(const std::uint32_t *grid, const std::uint16_t *open, std::uin
 // the values.
 Outcome other_than(CellCheck &check, Learner &s, const Frame &f, const std::uint32_t *grid,
                    const std::uint16_t *open, std::uint32_t n, bool in_order,
-                   std::uint32_t max_steps = unbounded)
+                   std::uint32_t max_steps = unbounded, bool matching = false)
 {
     std::uint16_t differs[cells];
     differs_from(grid, open, n, differs);
     const std::int32_t clauses = s.clauses;
     Outcome o = add_clause(s, differs, n);
     if (o == Outcome::found) {
-        o = walk(check, s, f, in_order, true, max_steps);
+        o = walk(check, s, f, in_order, true, max_steps, matching);
     }
     keep_clauses(s, clauses);
     return o;
@@ -539,7 +540,11 @@ void prove(CellCheck &check)
     // by probes from the two found.
     if (fixed > 16) {
         Outcome o = walk(check, s, f, false, false, quick_steps);
-        if (o == Outcome::gave_up) {
+        // A grid on which the first search takes long is one where the
+        // matching ends what keeps it long: it settles the board, and the
+        // searches that follow ask it too.
+        const bool hard = o == Outcome::gave_up;
+        if (hard) {
             if (!settle(b, f, p, Rules::match_once)) {
                 pr.kind = Known::none;
                 return;
@@ -553,7 +558,7 @@ void prove(CellCheck &check)
                 return;
             }
             assume(s, b);
-            o = walk(check, s, f, false, false, unbounded);
+            o = walk(check, s, f, false, false, unbounded, true);
         }
         if (o != Outcome::found) {
             pr.kind = o == Outcome::dead ? Known::none : Known::tried;
@@ -561,7 +566,7 @@ void prove(CellCheck &check)
         }
         read_completion(s, pr.least[0]);
         keep_completion(pr.least[0]);
-        o = other_than(check, s, f, pr.least[0], other, open, false);
+        o = other_than(check, s, f, pr.least[0], other, open, false, unbounded, hard);
         if (o != Outcome::found) {
             pr.kind = o == Outcome::dead ? Known::one : Known::tried;
             return;
