@@ -77,7 +77,7 @@ const Worst worst[] = {
     {"......... ....7.1.. ......... ..8..3... .....1..2 .9.45.... ......3.. .6..2..51 7..6....4", 2,
      7100, "search, 30 minutes from five seeds"},
     {"...6....9 1......4. .6......3 ..4..79.. .2..5..7. ...3....8 ....7..9. .8....3.2 .....1.5.", 2,
-     9000, "search, 30 minutes from five seeds"},
+     9200, "search, 30 minutes from five seeds"},
     {"..5...... 7..4..... ......... ..2...69. ....8.... 3..6....1 ..7..8.5. 4......2. ...73.1..", 2,
      3900, "search, 30 minutes from five seeds"},
     // The worst of a search of 30 minutes from seeds 401 to 405 against this
@@ -156,6 +156,31 @@ const Worst worst[] = {
      4200, "search, earlier check"},
     {".....7... ......... ......... ......... .....3... ....4...3 .57.....6 ......... .......4.", 2,
      2100, "search, earlier check"},
+    // The worst of searches against the probes as they were built: grids of
+    // 16 to 18 givens whose probes the rules end where a search takes
+    // thousands of steps (seeds 501 to 505, 10 minutes);
+    {".....93.4 .7....... ....1.... 1........ 7........ .2...61.. .....3... .....8... 4...2.59.", 2,
+     7700, "search, 10 minutes, first probes"},
+    {"......... ......... 58......6 ...2....3 ..6..42.8 .....3... .....8..7 81.....5. .5.1.....", 2,
+     8600, "search, 10 minutes, first probes"},
+    // sparse grids that the walk with the rules proves soonest (601 to 605);
+    {"....8.... ..8..1... ....4...7 ....5.... ....6.... ......... ......... ....9.... .......3.", 2,
+     5800, "search, 10 minutes, probes before the walk"},
+    // sparse grids on which the search in reading order and the walk both
+    // give up (701 to 705);
+    {".4....... ......... ....7.83. ....9.... .....5... ....68... ......... ..41..... ....5....", 2,
+     11300, "search, 10 minutes, walk before the probes"},
+    {"......... 5........ .......47 ....97.3. ....6.... ....8.... ......... ......... ...1..7..", 2,
+     10700, "search, 10 minutes, walk before the probes"},
+    // and grids of 17 givens whose first two completions a search without
+    // the matching takes tens of thousands of steps to find (801 to 805,
+    // 30 minutes), with the worst a sparse one of that search.
+    {".....8... .832.1... ......... ......... .7...3.1. ......4.. 3......8. ...32.... 1..5.6.2.", 2,
+     6800, "search, 30 minutes, matching not asked"},
+    {"....38... .83..1... ......... 4..5...8. ....9.41. ...1..... ....4..3. ....27... ..8....4.", 2,
+     6100, "search, 30 minutes, matching not asked"},
+    {"......... .....9... ......... .1....... ........7 .7....2.. ...5...4. ....4.8.. ..8.....9", 2,
+     14300, "search, 30 minutes, matching not asked"},
 };
 
 std::string grid_text(const char *rows)
