@@ -3,12 +3,12 @@
 // earlier grid (Proof in check.h; kept.cpp): when the grid keeps that grid's
 // fixed cells, the values are answered by comparison, with no set-up. A grid
 // that does not keep them becomes the new one to prove: its board is set up,
-// and two searches in reading order find its least completion and the least
-// other one, or show that there are none (on a sparse grid where they take
-// long, the walk with the rules does). Values the proof does not answer
-// get the set-up, made once for the cell when the first of them is asked:
-// the grid read into a board with the asked cell open and settled by the
-// singles. Such a value then is answered "no" when the singles have taken
+// and searches find its least completion and the least other one, or show
+// that there are none (prove tells which, in what order). Values the proof
+// does not answer (a grid that repeats a digit, or a proof whose store
+// filled up) get the set-up, made once for the cell when the first of them
+// is asked: the grid read into a board with the asked cell open and settled
+// by the singles. Such a value then is answered "no" when the singles have taken
 // it, "yes" when the last complete grid found agrees, and otherwise by all
 // the rules (rules.cpp, matching.cpp) and then the search that learns
 // (learning.cpp) on what they leave. The rules settle most questions, and
