@@ -181,6 +181,12 @@ const Worst worst[] = {
      6100, "search, 30 minutes, matching not asked"},
     {"......... .....9... ......... .1....... ........7 .7....2.. ...5...4. ....4.8.. ..8.....9", 2,
      14300, "search, 30 minutes, matching not asked"},
+    // The worst of a search of 30 minutes from seeds 901 to 905 against this
+    // check: sparse grids whose probes meet one dead end after another.
+    {"....5.6.. ......... ..9...... 7..4..... ......... ......... ......1.4 .5..8.... .3..6....", 2,
+     18200, "search, 30 minutes, this check"},
+    {"2......3. ......... ......... .....8... ....5...8 ......... ..9.....4 .6....3.. .....5...", 2,
+     11300, "search, 30 minutes, this check"},
 };
 
 std::string grid_text(const char *rows)
