@@ -164,6 +164,7 @@ struct Learner {
     Set digits[cells];
     Set places[unit_count][9];
     double activity[choices];
+    std::uint8_t phase[cells]; // the digit each cell last held, 0 for none
     double bump;
     bool seen[choices];
     Clause clause[max_clauses];
@@ -221,8 +222,24 @@ struct Walk {
     bool resume; // go on from the assumptions of the last search, kept at level 1
     std::uint32_t max_steps;
     bool matching; // a unit, or a digit's rows, that can no longer be matched is a conflict
+    // A choice to try on top of the assumptions kept from the last search
+    // (with resume), at a level of its own: the search is dead when the
+    // choice cannot hold with them. The matching is asked about it at once;
+    // and once the search has taken rules_after steps, all the rules settle
+    // `board`, the probe's board, and end the search when they find it dead.
+    std::int32_t probe = -1;
+    const Board *board = nullptr;
+    std::uint32_t rules_after = 0;
 };
 Outcome explore(Learner &s, const Frame &f, const Walk &walk);
+// Takes every choice back and enters the assumptions at level 1, with all
+// they imply; false when that is dead.
+bool open_assumptions(Learner &s, const Frame &f);
+// Makes `lit` hold at level 1, with the last search's assumptions, from
+// here on; false when they and it are found dead.
+bool hold_at_level_one(Learner &s, const Frame &f, std::uint16_t lit);
+// Reopens every choice above `level`; -1 reopens them all.
+void take_back(Learner &s, std::int32_t level);
 // Adds a clause of two literals or more that does not follow from the sudoku
 // rule, for a search that resumes from the last one's assumptions: the
 // choices above them are taken back. Dead when the assumptions make all its

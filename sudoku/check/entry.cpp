@@ -3,12 +3,12 @@
 // earlier grid (Proof in check.h; kept.cpp): when the grid keeps that grid's
 // fixed cells, the values are answered by comparison, with no set-up. A grid
 // that does not keep them becomes the new one to prove: its board is set up,
-// and two searches in reading order find its least completion and the least
-// other one, or show that there are none (on a sparse grid where they take
-// long, the walk with the rules does). Values the proof does not answer
-// get the set-up, made once for the cell when the first of them is asked:
-// the grid read into a board with the asked cell open and settled by the
-// singles. Such a value then is answered "no" when the singles have taken
+// and searches find its least completion and the least other one, or show
+// that there are none (prove tells which, in what order). Values the proof
+// does not answer (a grid that repeats a digit, or a proof whose store
+// filled up) get the set-up, made once for the cell when the first of them
+// is asked: the grid read into a board with the asked cell open and settled
+// by the singles. Such a value then is answered "no" when the singles have taken
 // it, "yes" when the last complete grid found agrees, and otherwise by all
 // the rules (rules.cpp, matching.cpp) and then the search that learns
 // (learning.cpp) on what they leave. The rules settle most questions, and
@@ -144,24 +144,31 @@ void set_up(CellCheck &check)
                      : 0;
 }
 
-// The work that the proof's searches may take together before it gives up
-// and the grid's questions are set up one by one as before: about three
-// million instructions. A search in reading order finds the least completion
-// of the sparse grids that cost the most in a few thousand steps, but on
-// some grids it walks into a dead part of the board that it can take it
-// millions of steps to prove dead, where the questions one by one, each
-// with the rules and a search led by its conflicts, need far less.
-constexpr std::uint32_t proof_steps = 16000;
+// What the searches of the proof may take. Most have no allowance: a
+// search led by its conflicts, and the probes, cost about what the
+// program's questions one by one would, and where they end is where the
+// proof is made. The searches in reading order, and the walk with the
+// rules, find the two least completions of many sparse grids in a few
+// thousand steps, but on others walk into a dead part of the board that
+// takes them far longer than the probes: they give up early.
+constexpr std::uint32_t unbounded = ~std::uint32_t{0};
 // The first search of a grid of more than 16 fixed cells, before the
 // matching takes over (prove tells why).
-constexpr std::uint32_t quick_steps = 1500;
+constexpr std::uint32_t quick_steps = 9000;
+// A first search longer than this marks a grid whose next searches ask the
+// matching.
+constexpr std::uint32_t hard_steps = 3000;
 // What the searches in reading order for the two least completions of a
-// grid of 16 fixed cells or fewer may take before the walk with the rules
-// has its turn.
-constexpr std::uint32_t order_steps = 8000;
-// The same for a grid of more than 16, after the searches led by their
-// conflicts have found two completions.
-constexpr std::uint32_t crowded_order_steps = 3000;
+// grid of 16 fixed cells or fewer may take before the probes, or on a grid
+// of 11 or fewer the walk with the rules, have their turn.
+constexpr std::uint32_t order_steps = 5000;
+// The grids that the walk with the rules proves soonest, when the search
+// in reading order gives up: those of at most this many fixed cells.
+// Where more are fixed, it meets dead end after dead end.
+constexpr std::int32_t walk_fixed = 11;
+// Once a probe's search has taken this many steps, the rules are asked
+// whether its board is dead (learning.cpp).
+constexpr std::uint32_t probe_rules_after = 1000;
 
 // The walk of the board in the program's order with the rules at every
 // step, for the two least completions: each node puts in the first open
@@ -172,7 +179,7 @@ constexpr std::uint32_t crowded_order_steps = 3000;
 // much as these many steps of the search that learns.
 constexpr std::uint32_t ask_steps = 100;
 constexpr std::uint32_t take_steps = 250;
-// What the walk may cost before the proof goes on with the searches.
+// What the walk may cost before the proof goes on with the probes.
 constexpr std::uint32_t rule_steps = 8500;
 
 struct RuleWalk {
@@ -257,20 +264,18 @@ std::uint32_t open_cells(const Board &b, std::uint16_t *open)
 
 // One search for the proof, counted in the cell's work: led by its
 // conflicts, after a first run in reading order over the rows of the asked
-// cell and the next, as for a value; or in reading order all through, to
-// find the least completion.
+// cell and the next, as for a value, asking the matching too when
+// `matching`; or in reading order all through, to find the least
+// completion, asking the matching always.
 Outcome walk(CellCheck &check, Learner &s, const Frame &f, bool in_order, bool resume,
-             std::uint32_t max_steps)
+             std::uint32_t max_steps, bool matching = false)
 {
-    // The whole proof shares one allowance.
-    const std::uint32_t left = proof_steps > check.steps ? proof_steps - check.steps : 0;
-    max_steps = max_steps < left ? max_steps : left;
     ++check.searches;
     const std::uint32_t before = s.steps;
     const std::int32_t window = (check.at / 9 + 2) * 9;
     const Walk w =
         in_order ? Walk{cells, false, true, resume, max_steps, true}
-                 : Walk{window < cells ? window : cells, true, true, resume, max_steps, false};
+                 : Walk{window < cells ? window : cells, true, true, resume, max_steps, matching};
     const Outcome o = explore(s, f, w);
     check.steps += s.steps - before;
     return o;
@@ -285,8 +290,6 @@ void read_completion(const Learner &s, std::uint32_t *digits)
     }
 }
 
-// Proves what can be proven about the grid of the set-up board, its asked
-// cell open: no completion, exactly one, or the two least.
 // The completion found kept as the last one found, for the questions that
 // the proof leaves to the set-up.
 void keep_completion(const std::uint32_t *grid)
@@ -297,28 +300,180 @@ void keep_completion(const std::uint32_t *grid)
     }
 }
 
+// The clause that a completion differs from `grid` in one of the `n`
+// cells `open`, written to `lits`.
+void differs_from(const std::uint32_t *grid, const std::uint16_t *open, std::uint32_t n,
+                  std::uint16_t *lits)
+{
+    for (std::uint32_t k = 0; k < n; ++k) {
+        const std::int32_t c = open[k];
+        lits[k] = fails(c * 9 + static_cast<std::int32_t>(grid[c]) - 1);
+    }
+}
+
 // A completion of the last search's assumptions other than `grid`, which
 // differs from it in one of the `n` cells `open`: a clause says so, taken out
 // again with all that is learned under it. When there is one, it is left in
 // the values.
 Outcome other_than(CellCheck &check, Learner &s, const Frame &f, const std::uint32_t *grid,
                    const std::uint16_t *open, std::uint32_t n, bool in_order,
-                   std::uint32_t max_steps = proof_steps)
+                   std::uint32_t max_steps = unbounded, bool matching = false)
 {
     std::uint16_t differs[cells];
-    for (std::uint32_t k = 0; k < n; ++k) {
-        const std::int32_t c = open[k];
-        differs[k] = fails(c * 9 + static_cast<std::int32_t>(grid[c]) - 1);
-    }
+    differs_from(grid, open, n, differs);
     const std::int32_t clauses = s.clauses;
     Outcome o = add_clause(s, differs, n);
     if (o == Outcome::found) {
-        o = walk(check, s, f, in_order, true, max_steps);
+        o = walk(check, s, f, in_order, true, max_steps, matching);
     }
     keep_clauses(s, clauses);
     return o;
 }
 
+// Whether grid a comes before grid b in the program's order.
+bool before(const std::uint32_t *a, const std::uint32_t *b)
+{
+    std::int32_t c = 0;
+    while (c < cells - 1 && a[c] == b[c]) {
+        ++c;
+    }
+    return a[c] < b[c];
+}
+
+// The least completion of the last search's assumptions, by probes.
+// `least` holds a completion on entry. Cell by cell in reading order, each
+// digit left that is less than the completion's there is tried, with the
+// cells before held at their least, by a search led by its conflicts: a
+// probe. The first that completes gives a new completion, less than the
+// one before, which goes to `next` (the two trade places, and `replaced`
+// is set); when none does, the completion's digit is the cell's least.
+// Each probe is one of the questions that the program's search would ask,
+// with no set-up: the assumptions and the cells held stay at level 1 from
+// one probe to the next. With `floor`, a completion known to be the least
+// of a larger set, a cell still on its path takes no digit less than its
+// own: those were shown dead. Gives up only when the store is full.
+Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint32_t *&least,
+                        std::uint32_t *&next, bool &replaced, const std::uint32_t *floor)
+{
+    ++check.searches;
+    std::uint32_t before = s.steps;
+    const bool open = open_assumptions(s, f);
+    check.steps += s.steps - before;
+    if (!open) {
+        return Outcome::gave_up; // a completion holds them: never so
+    }
+    bool on_floor = floor != nullptr;
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const Set left = s.digits[c];
+        for (Set rest = single(left) ? Set{0} : left; rest != 0;
+             rest = static_cast<Set>(rest & (rest - 1U))) {
+            const std::int32_t d = std::countr_zero(rest);
+            const auto digit = static_cast<std::uint32_t>(d + 1);
+            if (digit >= least[c]) {
+                break;
+            }
+            if (on_floor && digit < floor[c]) {
+                continue;
+            }
+            before = s.steps;
+            take_back(s, 1);
+            // The board that the rules settle when the probe takes long.
+            Board b;
+            for (std::int32_t k = 0; k < cells; ++k) {
+                b.cand[k] = s.digits[k];
+            }
+            for (std::uint32_t &m : b.news) {
+                m = every_unit;
+            }
+            b.cand[c] = static_cast<Set>(1U << d);
+            Walk w{(c / 9 + 1) * 9, true, true, true, unbounded, false};
+            w.probe = c * 9 + d;
+            w.board = &b;
+            w.rules_after = probe_rules_after;
+            const Outcome o = explore(s, f, w);
+            check.steps += s.steps - before;
+            if (o == Outcome::gave_up) {
+                return o;
+            }
+            if (o == Outcome::found) {
+                std::uint32_t *const t = next;
+                next = least;
+                least = t;
+                replaced = true;
+                read_completion(s, least);
+                break;
+            }
+        }
+        on_floor = on_floor && least[c] == floor[c];
+        before = s.steps;
+        const bool held =
+            hold_at_level_one(s, f, holds(c * 9 + static_cast<std::int32_t>(least[c]) - 1));
+        check.steps += s.steps - before;
+        if (!held) {
+            return Outcome::gave_up; // the cells held are a completion's: never so
+        }
+    }
+    return Outcome::found;
+}
+
+// The two least completions by probes: the least, from a completion in
+// least[0], and another in least[1] when `two`; or with the least known
+// already in least[0]. Then the least other one, from a completion other
+// than the least that the first probes replaced, or else a search finds.
+// False when they gave up, else the proof is made.
+bool prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::uint16_t *open,
+                     std::uint32_t n, bool two, bool least_known)
+{
+    Proof &pr = g_kept.proof;
+    std::uint32_t *first = pr.least[0];
+    std::uint32_t *second = pr.least[1];
+    if (two && before(second, first)) {
+        first = pr.least[1];
+        second = pr.least[0];
+    }
+    bool replaced = two;
+    if (!least_known &&
+        least_by_probes(check, s, f, first, second, replaced, nullptr) != Outcome::found) {
+        return false;
+    }
+    // The values are taken back before the clause goes in: at level 1 the
+    // least is held, and the clause would find them all false.
+    take_back(s, -1);
+    std::uint16_t differs[cells];
+    differs_from(first, open, n, differs);
+    const std::int32_t clauses = s.clauses;
+    Outcome o = add_clause(s, differs, n);
+    if (o == Outcome::found && !replaced) {
+        o = walk(check, s, f, false, true, unbounded);
+        if (o == Outcome::found) {
+            read_completion(s, second);
+        }
+    }
+    std::uint32_t spare[cells];
+    std::uint32_t *other = spare;
+    if (o == Outcome::found) {
+        bool again = false;
+        o = least_by_probes(check, s, f, second, other, again, first);
+    }
+    keep_clauses(s, clauses);
+    if (o == Outcome::gave_up) {
+        return false;
+    }
+    // The two into their places: each element read before either is
+    // written, so that two that have traded places trade back.
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const std::uint32_t a = first[c];
+        const std::uint32_t b = second[c];
+        pr.least[0][c] = a;
+        pr.least[1][c] = b;
+    }
+    keep_completion(pr.least[0]);
+    pr.kind = o == Outcome::found ? Known::two : Known::one;
+    return true;
+}
+
+// Proves what can be proven about the grid of the set-up board, its asked
+// cell open: no completion, exactly one, or the two least.
 void prove(CellCheck &check)
 {
     // Every part of the proof that its kind has recall read is written
@@ -382,22 +537,22 @@ void prove(CellCheck &check)
     assume(s, b);
     // A grid of 16 fixed cells or fewer never has exactly one completion (a
     // known result about sudoku), so its proof goes straight for the two
-    // least: by searches in reading order, and where they take long, by the
-    // walk with the rules. Any other grid is first asked for some
-    // completion and then another, by searches led by their conflicts,
-    // which show soonest that there is none; only a grid with two or more
-    // goes on to the two least.
-    Outcome o = Outcome::found;
+    // least. Any other grid is first asked for some completion and then
+    // another, by searches led by their conflicts, which show soonest that
+    // there is none; only a grid with two or more goes on to the two least,
+    // by probes from the two found.
     if (fixed > 16) {
-        o = walk(check, s, f, false, false, quick_steps);
+        Outcome o = walk(check, s, f, false, false, quick_steps);
+        // A grid on which the first search takes long is one where the
+        // matching ends what keeps it long: the searches that follow ask it
+        // too, and where the first gave up, it settles the board first.
+        const bool hard = check.steps > hard_steps;
         if (o == Outcome::gave_up) {
             if (!settle(b, f, p, Rules::match_once)) {
                 pr.kind = Known::none;
                 return;
             }
             open = open_cells(b, other);
-            assume(s, b);
-            o = open == 0 ? Outcome::found : walk(check, s, f, false, false, proof_steps);
             if (open == 0) {
                 for (std::int32_t c = 0; c < cells; ++c) {
                     pr.least[0][c] = static_cast<std::uint32_t>(std::countr_zero(b.cand[c]) + 1);
@@ -405,6 +560,8 @@ void prove(CellCheck &check)
                 pr.kind = Known::one;
                 return;
             }
+            assume(s, b);
+            o = walk(check, s, f, false, false, unbounded, true);
         }
         if (o != Outcome::found) {
             pr.kind = o == Outcome::dead ? Known::none : Known::tried;
@@ -412,26 +569,25 @@ void prove(CellCheck &check)
         }
         read_completion(s, pr.least[0]);
         keep_completion(pr.least[0]);
-        o = other_than(check, s, f, pr.least[0], other, open, false);
+        o = other_than(check, s, f, pr.least[0], other, open, false, unbounded, hard);
         if (o != Outcome::found) {
             pr.kind = o == Outcome::dead ? Known::one : Known::tried;
             return;
         }
+        read_completion(s, pr.least[1]);
+        static_cast<void>(prove_by_probes(check, s, f, other, open, true, false));
+        return;
     }
-    // The two least: in reading order with the matching, and where that
-    // takes long on a grid of 16 fixed cells or fewer, by the walk with the
-    // rules. On a grid with more, the walk with the rules meets dead ends
-    // that only a long search shows dead, again and again, and the searches
-    // in reading order find the two least soon or take far longer than the
-    // questions one by one: they have a short allowance.
-    const std::uint32_t order = fixed > 16 ? crowded_order_steps : order_steps;
-    const std::uint32_t end = check.steps + order;
-    o = walk(check, s, f, true, false, order);
+    // Sparse grids: the searches in reading order with the matching first,
+    // which find the two least of most of them soon.
+    const std::uint32_t end = check.steps + order_steps;
+    Outcome o = walk(check, s, f, true, false, order_steps);
+    bool least_known = false;
     if (o == Outcome::found) {
         read_completion(s, pr.least[0]);
         keep_completion(pr.least[0]);
-        o = other_than(check, s, f, pr.least[0], other, open, true,
-                       end > check.steps ? end - check.steps : 0);
+        const std::uint32_t left = end > check.steps ? end - check.steps : 0;
+        o = other_than(check, s, f, pr.least[0], other, open, true, left);
         if (o == Outcome::found) {
             read_completion(s, pr.least[1]);
             pr.kind = Known::two;
@@ -441,13 +597,28 @@ void prove(CellCheck &check)
             pr.kind = Known::one;
             return;
         }
+        least_known = true;
     } else if (o == Outcome::dead) {
         pr.kind = Known::none;
         return;
     }
-    if (fixed > 16 || !prove_by_rules(check, b, f)) {
-        pr.kind = Known::tried;
+    // Then, on the sparsest, the walk with the rules (which writes the
+    // completions it reaches, in order, into the proof: the first of them
+    // is the least, so a least already known stays as it is); then the
+    // probes, from the least, or from a completion that a search led by its
+    // conflicts finds.
+    if (fixed <= walk_fixed && prove_by_rules(check, b, f)) {
+        return;
     }
+    if (!least_known) {
+        o = walk(check, s, f, false, false, unbounded);
+        if (o != Outcome::found) {
+            pr.kind = o == Outcome::dead ? Known::none : Known::tried;
+            return;
+        }
+        read_completion(s, pr.least[0]);
+    }
+    static_cast<void>(prove_by_probes(check, s, f, other, open, false, least_known));
 }
 
 } // namespace

@@ -88,6 +88,8 @@ void cancel_until(Learner &s, std::int32_t level)
         const std::int32_t x = s.trail[t];
         if (s.value[x] < 0) {
             toggle(s, x);
+        } else {
+            s.phase[x / 9] = static_cast<std::uint8_t>(x % 9 + 1);
         }
         s.value[x] = 0;
     }
@@ -182,6 +184,10 @@ bool propagate_rule(Learner &s, const Frame &f, std::int32_t x)
 // clause still names only the choices that caused it, and the search jumps
 // back to where it began.
 constexpr std::uint32_t match_every = 150;
+
+// What settling a probe's board with all the rules counts, in steps: about
+// as much work as this many assignments.
+constexpr std::uint32_t rules_steps = 100;
 
 // The conflict that some of the nine things of a matching (cells of unit
 // u, or rows for digit d when u is negative) have fewer partners left than
@@ -524,6 +530,15 @@ std::int32_t next_choice(const Learner &s, std::int32_t reading)
             }
         }
     }
+    // The cell of the most active choice, with the digit it last held when
+    // that is open: a search that starts again, or a probe that moves a
+    // completion found, goes back to where it was and mends what it must.
+    if (best >= 0 && s.phase[best / 9] != 0) {
+        const std::int32_t y = best / 9 * 9 + s.phase[best / 9] - 1;
+        if (s.value[y] == 0) {
+            return y;
+        }
+    }
     return best;
 }
 
@@ -544,25 +559,94 @@ void make_ready(Learner &s)
     }
 }
 
+// Level 1: the assumptions. They are a settled board, on which the rule
+// finds nothing new: only the learned clauses are asked about them, unless
+// some fact of level 0 might add to what the board says; then the rule's
+// consequences are drawn by the next propagation. False when they are dead.
+bool enter_assumptions(Learner &s)
+{
+    const bool settled = s.trail_size == 0;
+    s.level_start[++s.levels] = s.trail_size;
+    for (std::int32_t i = 0; i < s.assumptions; ++i) {
+        const std::uint16_t lit = s.assumed[i];
+        if (value_of(s, lit) < 0) {
+            return false;
+        }
+        if (value_of(s, lit) == 0) {
+            assign(s, lit, by_decision);
+        }
+    }
+    if (settled) {
+        const std::int32_t end = s.trail_size;
+        for (std::int32_t t = 0; t < end; ++t) {
+            const std::int32_t x = s.trail[t];
+            if (!propagate_clauses(s, s.value[x] > 0 ? fails(x) : holds(x))) {
+                return false;
+            }
+        }
+        s.propagated = end;
+    }
+    return true;
+}
+
 } // namespace
+
+bool open_assumptions(Learner &s, const Frame &f)
+{
+    make_ready(s);
+    cancel_until(s, -1);
+    return enter_assumptions(s) && propagate(s, f);
+}
 
 Outcome explore(Learner &s, const Frame &f, const Walk &walk)
 {
     make_ready(s);
     cancel_until(s, walk.resume ? 1 : -1);
+    // A probe is a level of its own above the assumptions: a conflict there
+    // shows that it cannot hold with them.
+    const bool probing = walk.probe >= 0;
+    const std::int32_t base = probing ? 2 : 1;
     s.matched_at = s.steps - match_every;
-    s.matched_trail = 0;
+    // Under a probe, level 1 is part of a completion, so it can be matched:
+    // only what the probe takes from it is asked about.
+    s.matched_trail = probing ? s.trail_size : 0;
+    bool ask_probe = false;
     const std::uint32_t start = s.steps;
     std::uint64_t run = 0;
     std::uint64_t restart_at = walk.restarts ? s.conflicts + reading_conflicts : ~std::uint64_t{0};
+    bool ruled = !probing || walk.board == nullptr;
     for (;;) {
         if (s.steps - start > walk.max_steps) {
             return Outcome::gave_up;
         }
-        if (!propagate(s, f) || (walk.matching && s.levels > 0 &&
-                                 s.steps - s.matched_at >= match_every && !matchable(s, f))) {
+        if (!ruled && s.steps - start >= walk.rules_after) {
+            // A probe that takes long may be one that the rules find dead at
+            // once, where the search needs thousands of steps.
+            ruled = true;
+            Board b = *walk.board;
+            Pending p;
+            p.n = 1;
+            p.cell[0] = static_cast<std::uint8_t>(walk.probe / 9);
+            s.steps += rules_steps;
+            if (!settle(b, f, p, Rules::all)) {
+                return Outcome::dead;
+            }
+        }
+        bool live = propagate(s, f);
+        bool matched = false;
+        if (live && s.levels > 0) {
+            if (walk.matching && s.steps - s.matched_at >= match_every) {
+                matched = true;
+                live = matchable(s, f);
+            } else if (ask_probe && s.levels == base) {
+                ask_probe = false;
+                matched = true;
+                live = matchable(s, f);
+            }
+        }
+        if (!live) {
             ++s.conflicts;
-            if (walk.matching) {
+            if (matched) {
                 // A unit that cannot be matched may have been so since an
                 // earlier level: the conflict is learned from there.
                 std::int32_t top = 0;
@@ -572,7 +656,7 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
                 }
                 cancel_until(s, top);
             }
-            if (s.levels <= 1) {
+            if (s.levels <= base) {
                 return Outcome::dead; // the assumptions alone are a dead end
             }
             if (store_full(s)) {
@@ -587,34 +671,26 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
         }
         if (s.conflicts >= restart_at) {
             restart_at = s.conflicts + restart_unit * luby(++run);
-            cancel_until(s, 1);
+            cancel_until(s, base);
         }
         if (s.levels == 0) {
-            // The assumptions are a settled board, on which the rule finds
-            // nothing new: only the learned clauses are asked about them,
-            // unless some fact of level 0 might add to what the board says.
-            const bool settled = s.trail_size == 0;
-            s.level_start[++s.levels] = s.trail_size;
-            for (std::int32_t i = 0; i < s.assumptions; ++i) {
-                const std::uint16_t lit = s.assumed[i];
-                if (value_of(s, lit) < 0) {
-                    return Outcome::dead;
-                }
-                if (value_of(s, lit) == 0) {
-                    assign(s, lit, by_decision);
-                }
-            }
-            if (settled) {
-                const std::int32_t end = s.trail_size;
-                for (std::int32_t t = 0; t < end; ++t) {
-                    const std::int32_t x = s.trail[t];
-                    if (!propagate_clauses(s, s.value[x] > 0 ? fails(x) : holds(x))) {
-                        return Outcome::dead;
-                    }
-                }
-                s.propagated = end;
+            if (!enter_assumptions(s)) {
+                return Outcome::dead;
             }
             s.matched_at = s.steps - match_every; // the assumptions are asked about at once
+            continue;
+        }
+        if (s.levels < base) {
+            // The probe, and again after a clause learned below it has
+            // taken it back.
+            if (value_of(s, holds(walk.probe)) < 0) {
+                return Outcome::dead;
+            }
+            s.level_start[++s.levels] = s.trail_size;
+            if (value_of(s, holds(walk.probe)) == 0) {
+                assign(s, holds(walk.probe), by_decision);
+            }
+            ask_probe = true;
             continue;
         }
         const std::int32_t x = next_choice(s, run == 0 ? walk.reading_end : 0);
@@ -634,6 +710,23 @@ bool search(Learner &s, const Frame &f, std::int32_t at)
     const std::int32_t window = (at / 9 + 1 + window_rows) * 9;
     const Walk walk{window < cells ? window : cells, true, false, false, ~std::uint32_t{0}, false};
     return explore(s, f, walk) == Outcome::found;
+}
+
+bool hold_at_level_one(Learner &s, const Frame &f, std::uint16_t lit)
+{
+    cancel_until(s, 1);
+    if (value_of(s, lit) < 0) {
+        return false;
+    }
+    if (value_of(s, lit) == 0) {
+        assign(s, lit, by_decision);
+    }
+    return propagate(s, f);
+}
+
+void take_back(Learner &s, std::int32_t level)
+{
+    cancel_until(s, level);
 }
 
 Outcome add_clause(Learner &s, const std::uint16_t *lits, std::uint32_t n)

@@ -278,12 +278,45 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
          ".................3...........8.6.......................4.......1........5........",
          "213456789465789123789123456328561947651947238974238561847312695132695874596874312",
          "213456789465789123789123456328561947651947238974238561847315692132694875596872314"},
-        // Thirteen givens: the search in reading order takes longer than it
-        // may, and the walk with the rules finds the two.
-        {"walked by the rules",
+        // Twelve givens: the search in reading order takes longer than it
+        // may; the probes move a completion found by a search led by its
+        // conflicts to the least, and the one it replaces to the next.
+        {"probed from a completion found",
          ".....................5....4......6.5.........3....54.1.............2....461......",
          "123467589546289137789513264274831695615942378398675421832754916957126843461398752",
          "123467589546289137789513264274831695615942378398675421932754816857126943461398752"},
+        // Fourteen givens, the same way: here a probe's search learns
+        // clauses that take the probe itself back, and must try it again.
+        {"probed, a probe taken back",
+         "....9......6....................6...9.....74..........4..3......17....3.....68.5.",
+         "123495678546187293798623415371246589952831746864579321485312967617954832239768154",
+         "123495678546187293798623415871546329952831746364279581485312967617954832239768154"},
+        // Fourteen givens: the search in reading order finds the least but
+        // not the next in time, which the probes find from a completion
+        // other than the least.
+        {"probed from the least",
+         ".59............1..8...............9..........91...........62....3.....74..5...8..",
+         "159234687246789135873156942362517498584923716917648523798462351631895274425371869",
+         "159234687246789135873156942362541798587923416914678523798462351631895274425317869"},
+        // Seven givens: the search in reading order gives up, and the walk
+        // with the rules finds the two.
+        {"walked by the rules",
+         ".....................69.7.8....................8.................9........6......",
+         "162378459897145236345692718213456897654789123978213564421937685789561342536824971",
+         "162378459897145236345692718213456897654789123978213564421967385539824671786531942"},
+        // Seventeen givens and many completions: the searches led by their
+        // conflicts find two, and the probes the two least.
+        {"probed from two found",
+         "..9.8.6.......9.5...567....4.................8.......1..7..54...9.......5....6...",
+         "129583647746129358385674129451367892962851734873492561237915486694738215518246973",
+         "129583647746129358385674129451368792962751834873492561237915486694837215518246973"},
+        // Seventeen givens again: the least other than the least has a
+        // digit between the least's and that of the completion the probes
+        // start from, where the two part.
+        {"probed from two found, parting between",
+         "..................58......6...2....3..6..42.8.....3........8..781.....5..5.1.....",
+         "231465789467839521589721346145287693376954218928613475692548137814376952753192864",
+         "231465789649837521587912346475281693396754218128693475962548137814376952753129864"},
     };
     for (const Case &c : cases) {
         Board puzzle(c.puzzle);

@@ -444,3 +444,72 @@ TEST(CheckWalk, UnmatchableBoardDiesBeforeAnyChoice)
     }
     forget_completion();
 }
+
+// A probe: one choice tried on top of the assumptions that the last search
+// left at level 1, which stay there for the next. The matching is asked
+// about it at once; and the rules settle its board once the search has
+// taken the steps it is given for that.
+TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
+{
+    forget_completion();
+    Learner &s = g_kept.learner;
+    // Box 0's cells 0, 10 and 20 hold 1, 2 and 3 between them.
+    s.assumptions = 0;
+    for (const std::int32_t cell : {0, 10, 20}) {
+        for (std::int32_t d = 3; d < 9; ++d) {
+            s.assumed[s.assumptions++] = fails(cell * 9 + d);
+        }
+    }
+    Frame f{};
+    f.full_units = every_unit;
+    ASSERT_EQ(explore(s, f, Walk{cells, true, true, false, 1000000, false}), Outcome::found);
+    Board live{}; // the probe's board: 4 in cell 1
+    for (Set &c : live.cand) {
+        c = all;
+    }
+    live.cand[1] = d4;
+    Board dead = live; // and two cells of row 0 down to 5
+    dead.cand[2] = d5;
+    dead.cand[3] = d5;
+    struct Case {
+        const char *name;
+        std::int32_t choice;
+        const Board *board;
+        std::uint32_t rules_after;
+        Outcome outcome;
+        bool at_once; // one conflict, before any choice
+    };
+    constexpr std::int32_t one_at_1 = 1 * 9 + 0;
+    constexpr std::int32_t four_at_1 = 1 * 9 + 3;
+    const Case cases[] = {
+        {"1 in the box: three cells left two digits", one_at_1, nullptr, 0, Outcome::dead, true},
+        {"4 in the box", four_at_1, nullptr, 0, Outcome::found, false},
+        {"4, its board dead, asked at once", four_at_1, &dead, 0, Outcome::dead, false},
+        {"4, its board dead, never asked", four_at_1, &dead, 1000000, Outcome::found, false},
+        {"4, its board live, asked at once", four_at_1, &live, 0, Outcome::found, false},
+    };
+    for (const Case &c : cases) {
+        Walk w{0, true, true, true, 1000000, false};
+        w.probe = c.choice;
+        w.board = c.board;
+        w.rules_after = c.rules_after;
+        const std::uint64_t before = s.conflicts;
+        EXPECT_EQ(explore(s, f, w), c.outcome) << c.name;
+        if (c.at_once) {
+            EXPECT_EQ(s.conflicts - before, 1U) << c.name;
+        }
+        if (c.outcome == Outcome::found) {
+            EXPECT_GT(s.value[c.choice], 0) << c.name;
+            for (const std::int32_t cell : {0, 10, 20}) {
+                const std::int8_t *digit = &s.value[static_cast<std::ptrdiff_t>(cell) * 9];
+                EXPECT_TRUE(digit[0] > 0 || digit[1] > 0 || digit[2] > 0)
+                    << c.name << ": cell " << cell;
+            }
+        }
+        // The assumptions are still there for the next search.
+        EXPECT_EQ(explore(s, f, Walk{0, true, true, true, 1000000, false}), Outcome::found)
+            << c.name << ": after";
+        EXPECT_TRUE(s.value[0] > 0 || s.value[1] > 0 || s.value[2] > 0) << c.name << ": after";
+    }
+    forget_completion();
+}

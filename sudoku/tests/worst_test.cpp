@@ -71,30 +71,30 @@ const Worst worst[] = {
     // or more solutions, whose proof gives up, and whose questions are then
     // set up and searched one by one.
     {"......... ........5 .5......1 ..1..7..9 .6.....3. ....8.... ..7.9..5. ...2..9.. .4...1..6", 2,
-     21700, "search, 30 minutes from five seeds"},
+     5400, "search, 30 minutes from five seeds"},
     {"...4..... .5....... ...2..... ..6....9. ....84... 3....6..4 ..7..9... 6..7...2. ......15.", 2,
-     22400, "search, 30 minutes from five seeds"},
+     6400, "search, 30 minutes from five seeds"},
     {"......... ....7.1.. ......... ..8..3... .....1..2 .9.45.... ......3.. .6..2..51 7..6....4", 2,
-     16300, "search, 30 minutes from five seeds"},
+     7100, "search, 30 minutes from five seeds"},
     {"...6....9 1......4. .6......3 ..4..79.. .2..5..7. ...3....8 ....7..9. .8....3.2 .....1.5.", 2,
-     21700, "search, 30 minutes from five seeds"},
+     9200, "search, 30 minutes from five seeds"},
     {"..5...... 7..4..... ......... ..2...69. ....8.... 3..6....1 ..7..8.5. 4......2. ...73.1..", 2,
-     21400, "search, 30 minutes from five seeds"},
+     3900, "search, 30 minutes from five seeds"},
     // The worst of a search of 30 minutes from seeds 401 to 405 against this
     // check: the two costliest, of 19 givens, and three of 16, 12 and 9
     // givens, on which both the search in reading order and the walk with
     // the rules give up. All have two or more solutions, and their questions
     // are set up and searched one by one.
     {"......... .....1... ..73...6. ...913... 2.......8 .7.....5. .5.4.78.2 ....8.4.. .......9.", 2,
-     23300, "search, 30 minutes from five seeds"},
+     7400, "search, 30 minutes from five seeds"},
     {".......9. ...9..... .....4... ..97...3. 6...4.... 3.....1.. 9...3.8.2 7..6...5. ....7...1", 2,
-     22900, "search, 30 minutes from five seeds"},
+     6700, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..83....4 .6..5.... .9.2...1. ..6...4.1 .....2.8. 7....5..3", 2,
-     21700, "search, 30 minutes from five seeds"},
+     7600, "search, 30 minutes from five seeds"},
     {".4....... ......4.. ......... .....7... .....3... ...4..... ........3 53....7.. ...3..54.", 2,
-     21300, "search, 30 minutes from five seeds"},
+     8200, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ........4 .8....... ...5..... ..8.6..2. .1....... ..2.....8", 2,
-     19900, "search, 30 minutes from five seeds"},
+     9100, "search, 30 minutes from five seeds"},
     // The worst of a search like the first above against the check before
     // the learning search (the previous check), which took
     // it up to 150,000 branches and three billion instructions for one
@@ -105,13 +105,13 @@ const Worst worst[] = {
     {"..1...... 3........ .8....9.. ..9...... ....4..7. ...1....3 9........ ...3...4. 6...5...1", 2,
      2000, "search, 30 minutes, previous check"},
     {"...6..8.. ....9.... ....3.9.. 4.9...... 5......8. ..67....3 9....7... ...3...6. .....4..8", 0,
-     500, "search, 30 minutes, previous check"},
+     600, "search, 30 minutes, previous check"},
     {"......... .4...5..1 .....9... .7.95.... .....4... ......1.3 .5...792. ......... .........", 2,
-     3000, "search, 30 minutes, previous check"},
+     3500, "search, 30 minutes, previous check"},
     {"......... ......... ......9.. ..9...... 3...2..7. ..68....3 9........ 7..3...5. ....6...8", 2,
      2200, "search, 30 minutes, previous check"},
     {"........8 ........1 .....9... .6.89...4 .....4... ......1.3 .4...698. ....8.... .........", 2,
-     3000, "search, 30 minutes, previous check"},
+     3500, "search, 30 minutes, previous check"},
     {"...6..... ....9.... ..3.1.9.. ..9...... .......4. .6.7....3 9........ ...3...8. ....64..7", 2,
      2000, "search, 30 minutes, previous check"},
     {"...69.... ......... ..2.3.9.5 4.9...... .......5. ..67....3 9....85.. ...3...6. .....4..7", 0,
@@ -125,11 +125,11 @@ const Worst worst[] = {
     {"......15. ......... ....7.... .5.....3. ....37... ....4.... .1.4..... ..3...... 9......1.", 2,
      1800, "search, 30 minutes, previous check"},
     {".59...... ......1.. 8........ .......9. ......... 91....... ....62... .3.....74 ..5...8..", 2,
-     3200, "search, 30 minutes, previous check"},
+     3900, "search, 30 minutes, previous check"},
     {"7........ ......... 21....... ......... ..6.1.5.. ..537.... .....98.4 ..3.849.. .........", 0,
      100, "search, earlier check"},
     {"1........ ......... ......6.. ..5...264 ....3.5.. .....1... ..9..4... 83.....79 7......8.", 0,
-     700, "search, earlier check"},
+     900, "search, earlier check"},
     {"7........ ......... .1....... ......... ..8.1.5.. ..527.... ....698.4 ..6.84..9 .........", 2,
      1600, "search, earlier check"},
     {"......... ......... ......... ......... .4.36.... .......82 .3.7..5.. .91...72. .2.4....9", 2,
@@ -141,9 +141,9 @@ const Worst worst[] = {
     {"......... ......... ......... ......... ..79..... .......1. ......1.4 .9....... ....93...", 2,
      2000, "search, earlier check"},
     {".......1. ......... ......... ......... ......... ......... ......8.. ..8..3... 51....4..", 2,
-     6300, "search, earlier check"},
+     5100, "search, earlier check"},
     {".......2. ......... ......... ......... ......... ......... ......... ..6..3... 52....4..", 2,
-     7400, "search, earlier check"},
+     5800, "search, earlier check"},
     {"......... ....6.... .7....... ........4 ......... ..7...... .1...7... ...4..1.. ........2", 2,
      2000, "search, earlier check"},
     {"..5...... ......... ...1..... ......... .4....... ....6.... ......... ......... .......9.", 2,
@@ -153,9 +153,40 @@ const Worst worst[] = {
     {"......... 5.....9.. ......... ..9...6.. 4......8. ........9 .6.2...57 .9...1... ......3..", 2,
      2300, "search, earlier check"},
     {"....9.... ..6...... ......... .....6... 9.....74. ......... 4..3..... .17....3. ....68.5.", 2,
-     3800, "search, earlier check"},
+     4200, "search, earlier check"},
     {".....7... ......... ......... ......... .....3... ....4...3 .57.....6 ......... .......4.", 2,
      2100, "search, earlier check"},
+    // The worst of searches against the probes as they were built: grids of
+    // 16 to 18 givens whose probes the rules end where a search takes
+    // thousands of steps (seeds 501 to 505, 10 minutes);
+    {".....93.4 .7....... ....1.... 1........ 7........ .2...61.. .....3... .....8... 4...2.59.", 2,
+     7700, "search, 10 minutes, first probes"},
+    {"......... ......... 58......6 ...2....3 ..6..42.8 .....3... .....8..7 81.....5. .5.1.....", 2,
+     8600, "search, 10 minutes, first probes"},
+    // sparse grids that the walk with the rules proves soonest (601 to 605);
+    {"....8.... ..8..1... ....4...7 ....5.... ....6.... ......... ......... ....9.... .......3.", 2,
+     5800, "search, 10 minutes, probes before the walk"},
+    // sparse grids on which the search in reading order and the walk both
+    // give up (701 to 705);
+    {".4....... ......... ....7.83. ....9.... .....5... ....68... ......... ..41..... ....5....", 2,
+     11300, "search, 10 minutes, walk before the probes"},
+    {"......... 5........ .......47 ....97.3. ....6.... ....8.... ......... ......... ...1..7..", 2,
+     10700, "search, 10 minutes, walk before the probes"},
+    // and grids of 17 givens whose first two completions a search without
+    // the matching takes tens of thousands of steps to find (801 to 805,
+    // 30 minutes), with the worst a sparse one of that search.
+    {".....8... .832.1... ......... ......... .7...3.1. ......4.. 3......8. ...32.... 1..5.6.2.", 2,
+     6800, "search, 30 minutes, matching not asked"},
+    {"....38... .83..1... ......... 4..5...8. ....9.41. ...1..... ....4..3. ....27... ..8....4.", 2,
+     6100, "search, 30 minutes, matching not asked"},
+    {"......... .....9... ......... .1....... ........7 .7....2.. ...5...4. ....4.8.. ..8.....9", 2,
+     14300, "search, 30 minutes, matching not asked"},
+    // The worst of a search of 30 minutes from seeds 901 to 905 against this
+    // check: sparse grids whose probes meet one dead end after another.
+    {"....5.6.. ......... ..9...... 7..4..... ......... ......... ......1.4 .5..8.... .3..6....", 2,
+     18200, "search, 30 minutes, this check"},
+    {"2......3. ......... ......... .....8... ....5...8 ......... ..9.....4 .6....3.. .....5...", 2,
+     11300, "search, 30 minutes, this check"},
 };
 
 std::string grid_text(const char *rows)
