@@ -331,7 +331,7 @@ Outcome other_than(CellCheck &check, Learner &s, const Frame &f, const std::uint
 }
 
 // Whether grid a comes before grid b in the program's order.
-bool before(const std::uint32_t *a, const std::uint32_t *b)
+bool comes_before(const std::uint32_t *a, const std::uint32_t *b)
 {
     std::int32_t c = 0;
     while (c < cells - 1 && a[c] == b[c]) {
@@ -420,21 +420,21 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
 // least[0], and another in least[1] when `two`; or with the least known
 // already in least[0]. Then the least other one, from a completion other
 // than the least that the first probes replaced, or else a search finds.
-// False when they gave up, else the proof is made.
-bool prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::uint16_t *open,
+// Where they give up, the proof's kind stays as it was.
+void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::uint16_t *open,
                      std::uint32_t n, bool two, bool least_known)
 {
     Proof &pr = g_kept.proof;
     std::uint32_t *first = pr.least[0];
     std::uint32_t *second = pr.least[1];
-    if (two && before(second, first)) {
+    if (two && comes_before(second, first)) {
         first = pr.least[1];
         second = pr.least[0];
     }
     bool replaced = two;
     if (!least_known &&
         least_by_probes(check, s, f, first, second, replaced, nullptr) != Outcome::found) {
-        return false;
+        return;
     }
     // The values are taken back before the clause goes in: at level 1 the
     // least is held, and the clause would find them all false.
@@ -457,7 +457,7 @@ bool prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     }
     keep_clauses(s, clauses);
     if (o == Outcome::gave_up) {
-        return false;
+        return;
     }
     // The two into their places: each element read before either is
     // written, so that two that have traded places trade back.
@@ -469,7 +469,6 @@ bool prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     }
     keep_completion(pr.least[0]);
     pr.kind = o == Outcome::found ? Known::two : Known::one;
-    return true;
 }
 
 // Proves what can be proven about the grid of the set-up board, its asked
@@ -575,7 +574,7 @@ void prove(CellCheck &check)
             return;
         }
         read_completion(s, pr.least[1]);
-        static_cast<void>(prove_by_probes(check, s, f, other, open, true, false));
+        prove_by_probes(check, s, f, other, open, true, false);
         return;
     }
     // Sparse grids: the searches in reading order with the matching first,
@@ -618,7 +617,7 @@ void prove(CellCheck &check)
         }
         read_completion(s, pr.least[0]);
     }
-    static_cast<void>(prove_by_probes(check, s, f, other, open, false, least_known));
+    prove_by_probes(check, s, f, other, open, false, least_known);
 }
 
 } // namespace

@@ -559,6 +559,17 @@ void make_ready(Learner &s)
     }
 }
 
+// Makes `lit` hold at the current level unless it does already; false,
+// with nothing assigned, when it fails.
+bool hold(Learner &s, std::uint16_t lit)
+{
+    const std::int32_t v = value_of(s, lit);
+    if (v == 0) {
+        assign(s, lit, by_decision);
+    }
+    return v >= 0;
+}
+
 // Level 1: the assumptions. They are a settled board, on which the rule
 // finds nothing new: only the learned clauses are asked about them, unless
 // some fact of level 0 might add to what the board says; then the rule's
@@ -568,12 +579,8 @@ bool enter_assumptions(Learner &s)
     const bool settled = s.trail_size == 0;
     s.level_start[++s.levels] = s.trail_size;
     for (std::int32_t i = 0; i < s.assumptions; ++i) {
-        const std::uint16_t lit = s.assumed[i];
-        if (value_of(s, lit) < 0) {
+        if (!hold(s, s.assumed[i])) {
             return false;
-        }
-        if (value_of(s, lit) == 0) {
-            assign(s, lit, by_decision);
         }
     }
     if (settled) {
@@ -657,7 +664,7 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
                 cancel_until(s, top);
             }
             if (s.levels <= base) {
-                return Outcome::dead; // the assumptions alone are a dead end
+                return Outcome::dead; // the assumptions, and the probe, alone are a dead end
             }
             if (store_full(s)) {
                 if (walk.store_fixed) {
@@ -683,12 +690,9 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
         if (s.levels < base) {
             // The probe, and again after a clause learned below it has
             // taken it back.
-            if (value_of(s, holds(walk.probe)) < 0) {
-                return Outcome::dead;
-            }
             s.level_start[++s.levels] = s.trail_size;
-            if (value_of(s, holds(walk.probe)) == 0) {
-                assign(s, holds(walk.probe), by_decision);
+            if (!hold(s, holds(walk.probe))) {
+                return Outcome::dead;
             }
             ask_probe = true;
             continue;
@@ -715,13 +719,7 @@ bool search(Learner &s, const Frame &f, std::int32_t at)
 bool hold_at_level_one(Learner &s, const Frame &f, std::uint16_t lit)
 {
     cancel_until(s, 1);
-    if (value_of(s, lit) < 0) {
-        return false;
-    }
-    if (value_of(s, lit) == 0) {
-        assign(s, lit, by_decision);
-    }
-    return propagate(s, f);
+    return hold(s, lit) && propagate(s, f);
 }
 
 void take_back(Learner &s, std::int32_t level)
