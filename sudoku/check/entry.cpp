@@ -377,18 +377,8 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
             }
             before = s.steps;
             take_back(s, 1);
-            // The board that the rules settle when the probe takes long.
-            Board b;
-            for (std::int32_t k = 0; k < cells; ++k) {
-                b.cand[k] = s.digits[k];
-            }
-            for (std::uint32_t &m : b.news) {
-                m = every_unit;
-            }
-            b.cand[c] = static_cast<Set>(1U << d);
             Walk w{(c / 9 + 1) * 9, true, true, true, unbounded, false};
             w.probe = c * 9 + d;
-            w.board = &b;
             w.rules_after = probe_rules_after;
             const Outcome o = explore(s, f, w);
             check.steps += s.steps - before;
