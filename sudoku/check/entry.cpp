@@ -166,8 +166,10 @@ constexpr std::uint32_t order_steps = 5000;
 // in reading order gives up: those of at most this many fixed cells.
 // Where more are fixed, it meets dead end after dead end.
 constexpr std::int32_t walk_fixed = 11;
-// Once a probe's search has taken this many steps, the rules are asked
-// whether its board is dead (learning.cpp).
+// Once a probe's search has taken this many steps, and again at twice as
+// many, and so on, all the rules settle its board: they end a probe that
+// they find dead, and what they take out of a live one is held with it
+// (learning.cpp).
 constexpr std::uint32_t probe_rules_after = 1000;
 
 // The walk of the board in the program's order with the rules at every
