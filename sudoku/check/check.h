@@ -225,11 +225,12 @@ struct Walk {
     // A choice to try on top of the assumptions kept from the last search
     // (with resume), at a level of its own: the search is dead when the
     // choice cannot hold with them. The matching is asked about it at once;
-    // and once the search has taken rules_after steps, all the rules settle
-    // `board`, the probe's board, and end the search when they find it dead.
+    // and once the search has taken rules_after steps, and again each time
+    // it has taken twice as many, all the rules settle the board of what the
+    // probe's level holds: they end the search when they find it dead, and
+    // what they take out is held at that level.
     std::int32_t probe = -1;
-    const Board *board = nullptr;
-    std::uint32_t rules_after = 0;
+    std::uint32_t rules_after = ~std::uint32_t{0};
 };
 Outcome explore(Learner &s, const Frame &f, const Walk &walk);
 // Takes every choice back and enters the assumptions at level 1, with all

@@ -154,10 +154,7 @@ void set_up(CellCheck &check)
 constexpr std::uint32_t unbounded = ~std::uint32_t{0};
 // The first search of a grid of more than 16 fixed cells, before the
 // matching takes over (prove tells why).
-constexpr std::uint32_t quick_steps = 9000;
-// A first search longer than this marks a grid whose next searches ask the
-// matching.
-constexpr std::uint32_t hard_steps = 3000;
+constexpr std::uint32_t quick_steps = 3000;
 // What the searches in reading order for the two least completions of a
 // grid of 16 fixed cells or fewer may take before the probes, or on a grid
 // of 11 or fewer the walk with the rules, have their turn.
@@ -166,8 +163,10 @@ constexpr std::uint32_t order_steps = 5000;
 // in reading order gives up: those of at most this many fixed cells.
 // Where more are fixed, it meets dead end after dead end.
 constexpr std::int32_t walk_fixed = 11;
-// Once a probe's search has taken this many steps, the rules are asked
-// whether its board is dead (learning.cpp).
+// Once a probe's search has taken this many steps, and again at twice as
+// many, and so on, all the rules settle its board: they end a probe that
+// they find dead, and what they take out of a live one is held with it
+// (learning.cpp).
 constexpr std::uint32_t probe_rules_after = 1000;
 
 // The walk of the board in the program's order with the rules at every
@@ -180,7 +179,7 @@ constexpr std::uint32_t probe_rules_after = 1000;
 constexpr std::uint32_t ask_steps = 100;
 constexpr std::uint32_t take_steps = 250;
 // What the walk may cost before the proof goes on with the probes.
-constexpr std::uint32_t rule_steps = 8500;
+constexpr std::uint32_t rule_steps = 5000;
 
 struct RuleWalk {
     std::uint32_t (*least)[cells]; // the completions reached, in order: the proof's
@@ -377,18 +376,8 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
             }
             before = s.steps;
             take_back(s, 1);
-            // The board that the rules settle when the probe takes long.
-            Board b;
-            for (std::int32_t k = 0; k < cells; ++k) {
-                b.cand[k] = s.digits[k];
-            }
-            for (std::uint32_t &m : b.news) {
-                m = every_unit;
-            }
-            b.cand[c] = static_cast<Set>(1U << d);
             Walk w{(c / 9 + 1) * 9, true, true, true, unbounded, false};
             w.probe = c * 9 + d;
-            w.board = &b;
             w.rules_after = probe_rules_after;
             const Outcome o = explore(s, f, w);
             check.steps += s.steps - before;
@@ -543,10 +532,10 @@ void prove(CellCheck &check)
     if (fixed > 16) {
         Outcome o = walk(check, s, f, false, false, quick_steps);
         // A grid on which the first search takes long is one where the
-        // matching ends what keeps it long: the searches that follow ask it
-        // too, and where the first gave up, it settles the board first.
-        const bool hard = check.steps > hard_steps;
-        if (o == Outcome::gave_up) {
+        // matching ends what keeps it long: it settles the board, and the
+        // searches that follow ask it too.
+        const bool hard = o == Outcome::gave_up;
+        if (hard) {
             if (!settle(b, f, p, Rules::match_once)) {
                 pr.kind = Known::none;
                 return;

@@ -596,6 +596,38 @@ bool enter_assumptions(Learner &s)
     return true;
 }
 
+// Holds every choice that board `b` has taken out; false when one of them
+// holds already.
+bool hold_board(Learner &s, const Board &b)
+{
+    for (std::int32_t c = 0; c < cells; ++c) {
+        for (Set out = static_cast<Set>(all_digits & ~b.cand[c]); out != 0;
+             out = static_cast<Set>(out & (out - 1U))) {
+            if (!hold(s, fails(c * 9 + std::countr_zero(out)))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// All the rules on the board of the choices still open, which `ruled`
+// keeps; what they take out is held at the current level. False when they
+// find the board dead.
+bool settle_probe(Learner &s, const Frame &f, Board &ruled)
+{
+    for (std::int32_t c = 0; c < cells; ++c) {
+        ruled.cand[c] = s.digits[c];
+    }
+    for (std::uint32_t &m : ruled.news) {
+        m = every_unit;
+    }
+    Pending p;
+    p.n = 0;
+    s.steps += rules_steps;
+    return settle(ruled, f, p, Rules::all) && hold_board(s, ruled);
+}
+
 } // namespace
 
 bool open_assumptions(Learner &s, const Frame &f)
@@ -621,23 +653,12 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
     const std::uint32_t start = s.steps;
     std::uint64_t run = 0;
     std::uint64_t restart_at = walk.restarts ? s.conflicts + reading_conflicts : ~std::uint64_t{0};
-    bool ruled = !probing || walk.board == nullptr;
+    std::uint32_t rules_at = probing ? walk.rules_after : ~std::uint32_t{0};
+    Board ruled;
+    bool have_ruled = false;
     for (;;) {
         if (s.steps - start > walk.max_steps) {
             return Outcome::gave_up;
-        }
-        if (!ruled && s.steps - start >= walk.rules_after) {
-            // A probe that takes long may be one that the rules find dead at
-            // once, where the search needs thousands of steps.
-            ruled = true;
-            Board b = *walk.board;
-            Pending p;
-            p.n = 1;
-            p.cell[0] = static_cast<std::uint8_t>(walk.probe / 9);
-            s.steps += rules_steps;
-            if (!settle(b, f, p, Rules::all)) {
-                return Outcome::dead;
-            }
         }
         bool live = propagate(s, f);
         bool matched = false;
@@ -676,6 +697,19 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
             learn(s);
             continue;
         }
+        if (s.levels >= base && s.steps - start >= rules_at) {
+            // A probe that takes long may be one that the rules find dead at
+            // once, where the search needs thousands of steps; and what they
+            // take out of a live one spares the search from finding it.
+            constexpr std::uint32_t never = ~std::uint32_t{0};
+            rules_at = rules_at == 0 ? rules_steps : rules_at > never / 2 ? never : rules_at * 2;
+            cancel_until(s, base);
+            if (!settle_probe(s, f, ruled)) {
+                return Outcome::dead;
+            }
+            have_ruled = true;
+            continue;
+        }
         if (s.conflicts >= restart_at) {
             restart_at = s.conflicts + restart_unit * luby(++run);
             cancel_until(s, base);
@@ -691,7 +725,7 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
             // The probe, and again after a clause learned below it has
             // taken it back.
             s.level_start[++s.levels] = s.trail_size;
-            if (!hold(s, holds(walk.probe))) {
+            if (!hold(s, holds(walk.probe)) || (have_ruled && !hold_board(s, ruled))) {
                 return Outcome::dead;
             }
             ask_probe = true;

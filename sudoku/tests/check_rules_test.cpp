@@ -448,55 +448,56 @@ TEST(CheckWalk, UnmatchableBoardDiesBeforeAnyChoice)
 // A probe: one choice tried on top of the assumptions that the last search
 // left at level 1, which stay there for the next. The matching is asked
 // about it at once; and the rules settle its board once the search has
-// taken the steps it is given for that.
+// taken the steps it is given for that, and hold what they take out at the
+// probe's level.
 TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
 {
     forget_completion();
     Learner &s = g_kept.learner;
-    // Box 0's cells 0, 10 and 20 hold 1, 2 and 3 between them.
     s.assumptions = 0;
+    // Box 0's cells 0, 10 and 20 hold 1, 2 and 3 between them.
     for (const std::int32_t cell : {0, 10, 20}) {
         for (std::int32_t d = 3; d < 9; ++d) {
             s.assumed[s.assumptions++] = fails(cell * 9 + d);
         }
     }
+    // Box 3 has its 9 in row 3, and box 4 in row 3 or cell 39: with
+    // anything else in cell 39, the two need row 3's one 9. Only the
+    // locked candidates see that at once.
+    for (const std::int32_t cell : {36, 37, 38, 45, 46, 47, 40, 41, 48, 49, 50}) {
+        s.assumed[s.assumptions++] = fails(cell * 9 + 8);
+    }
     Frame f{};
     f.full_units = every_unit;
     ASSERT_EQ(explore(s, f, Walk{cells, true, true, false, 1000000, false}), Outcome::found);
-    Board live{}; // the probe's board: 4 in cell 1
-    for (Set &c : live.cand) {
-        c = all;
-    }
-    live.cand[1] = d4;
-    Board dead = live; // and two cells of row 0 down to 5
-    dead.cand[2] = d5;
-    dead.cand[3] = d5;
+    constexpr std::uint32_t never = ~std::uint32_t{0};
     struct Case {
         const char *name;
         std::int32_t choice;
-        const Board *board;
         std::uint32_t rules_after;
         Outcome outcome;
-        bool at_once; // one conflict, before any choice
+        bool at_once; // dead with no conflict, or with one before any choice
     };
     constexpr std::int32_t one_at_1 = 1 * 9 + 0;
     constexpr std::int32_t four_at_1 = 1 * 9 + 3;
+    constexpr std::int32_t one_at_39 = 39 * 9 + 0;
+    constexpr std::int32_t nine_at_39 = 39 * 9 + 8;
     const Case cases[] = {
-        {"1 in the box: three cells left two digits", one_at_1, nullptr, 0, Outcome::dead, true},
-        {"4 in the box", four_at_1, nullptr, 0, Outcome::found, false},
-        {"4, its board dead, asked at once", four_at_1, &dead, 0, Outcome::dead, false},
-        {"4, its board dead, never asked", four_at_1, &dead, 1000000, Outcome::found, false},
-        {"4, its board live, asked at once", four_at_1, &live, 0, Outcome::found, false},
+        {"1 in the box: three cells left two digits", one_at_1, never, Outcome::dead, true},
+        {"4 in the box", four_at_1, never, Outcome::found, false},
+        {"4 in the box, the rules asked at once", four_at_1, 0, Outcome::found, false},
+        {"1 at 39, the rules asked at once", one_at_39, 0, Outcome::dead, true},
+        {"1 at 39, the rules never asked", one_at_39, never, Outcome::dead, false},
+        {"9 at 39, the rules asked at once", nine_at_39, 0, Outcome::found, false},
     };
     for (const Case &c : cases) {
         Walk w{0, true, true, true, 1000000, false};
         w.probe = c.choice;
-        w.board = c.board;
         w.rules_after = c.rules_after;
         const std::uint64_t before = s.conflicts;
         EXPECT_EQ(explore(s, f, w), c.outcome) << c.name;
-        if (c.at_once) {
-            EXPECT_EQ(s.conflicts - before, 1U) << c.name;
+        if (c.outcome == Outcome::dead) {
+            EXPECT_EQ(s.conflicts - before > 1U, !c.at_once) << c.name;
         }
         if (c.outcome == Outcome::found) {
             EXPECT_GT(s.value[c.choice], 0) << c.name;
@@ -504,6 +505,14 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
                 const std::int8_t *digit = &s.value[static_cast<std::ptrdiff_t>(cell) * 9];
                 EXPECT_TRUE(digit[0] > 0 || digit[1] > 0 || digit[2] > 0)
                     << c.name << ": cell " << cell;
+            }
+        }
+        if (c.choice == nine_at_39) {
+            // Box 3's 9 is in row 3, so box 5's cells there lose theirs: the
+            // rules see that, and hold it where the probe is.
+            for (const std::int32_t cell : {33, 34, 35}) {
+                EXPECT_LT(s.value[cell * 9 + 8], 0) << c.name << ": cell " << cell;
+                EXPECT_EQ(s.level[cell * 9 + 8], 2) << c.name << ": cell " << cell;
             }
         }
         // The assumptions are still there for the next search.

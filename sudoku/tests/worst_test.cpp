@@ -71,13 +71,13 @@ const Worst worst[] = {
     // or more solutions, whose proof gives up, and whose questions are then
     // set up and searched one by one.
     {"......... ........5 .5......1 ..1..7..9 .6.....3. ....8.... ..7.9..5. ...2..9.. .4...1..6", 2,
-     5400, "search, 30 minutes from five seeds"},
+     5500, "search, 30 minutes from five seeds"},
     {"...4..... .5....... ...2..... ..6....9. ....84... 3....6..4 ..7..9... 6..7...2. ......15.", 2,
-     6400, "search, 30 minutes from five seeds"},
+     7300, "search, 30 minutes from five seeds"},
     {"......... ....7.1.. ......... ..8..3... .....1..2 .9.45.... ......3.. .6..2..51 7..6....4", 2,
-     7100, "search, 30 minutes from five seeds"},
+     7300, "search, 30 minutes from five seeds"},
     {"...6....9 1......4. .6......3 ..4..79.. .2..5..7. ...3....8 ....7..9. .8....3.2 .....1.5.", 2,
-     9200, "search, 30 minutes from five seeds"},
+     10100, "search, 30 minutes from five seeds"},
     {"..5...... 7..4..... ......... ..2...69. ....8.... 3..6....1 ..7..8.5. 4......2. ...73.1..", 2,
      3900, "search, 30 minutes from five seeds"},
     // The worst of a search of 30 minutes from seeds 401 to 405 against this
@@ -86,15 +86,15 @@ const Worst worst[] = {
     // the rules give up. All have two or more solutions, and their questions
     // are set up and searched one by one.
     {"......... .....1... ..73...6. ...913... 2.......8 .7.....5. .5.4.78.2 ....8.4.. .......9.", 2,
-     7400, "search, 30 minutes from five seeds"},
+     7900, "search, 30 minutes from five seeds"},
     {".......9. ...9..... .....4... ..97...3. 6...4.... 3.....1.. 9...3.8.2 7..6...5. ....7...1", 2,
-     6700, "search, 30 minutes from five seeds"},
+     7000, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..83....4 .6..5.... .9.2...1. ..6...4.1 .....2.8. 7....5..3", 2,
-     7600, "search, 30 minutes from five seeds"},
+     8100, "search, 30 minutes from five seeds"},
     {".4....... ......4.. ......... .....7... .....3... ...4..... ........3 53....7.. ...3..54.", 2,
-     8200, "search, 30 minutes from five seeds"},
+     8000, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ........4 .8....... ...5..... ..8.6..2. .1....... ..2.....8", 2,
-     9100, "search, 30 minutes from five seeds"},
+     7700, "search, 30 minutes from five seeds"},
     // The worst of a search like the first above against the check before
     // the learning search (the previous check), which took
     // it up to 150,000 branches and three billion instructions for one
@@ -141,9 +141,9 @@ const Worst worst[] = {
     {"......... ......... ......... ......... ..79..... .......1. ......1.4 .9....... ....93...", 2,
      2000, "search, earlier check"},
     {".......1. ......... ......... ......... ......... ......... ......8.. ..8..3... 51....4..", 2,
-     5100, "search, earlier check"},
+     8200, "search, earlier check"},
     {".......2. ......... ......... ......... ......... ......... ......... ..6..3... 52....4..", 2,
-     5800, "search, earlier check"},
+     7900, "search, earlier check"},
     {"......... ....6.... .7....... ........4 ......... ..7...... .1...7... ...4..1.. ........2", 2,
      2000, "search, earlier check"},
     {"..5...... ......... ...1..... ......... .4....... ....6.... ......... ......... .......9.", 2,
@@ -160,33 +160,46 @@ const Worst worst[] = {
     // 16 to 18 givens whose probes the rules end where a search takes
     // thousands of steps (seeds 501 to 505, 10 minutes);
     {".....93.4 .7....... ....1.... 1........ 7........ .2...61.. .....3... .....8... 4...2.59.", 2,
-     7700, "search, 10 minutes, first probes"},
+     7500, "search, 10 minutes, first probes"},
     {"......... ......... 58......6 ...2....3 ..6..42.8 .....3... .....8..7 81.....5. .5.1.....", 2,
-     8600, "search, 10 minutes, first probes"},
+     6600, "search, 10 minutes, first probes"},
     // sparse grids that the walk with the rules proves soonest (601 to 605);
     {"....8.... ..8..1... ....4...7 ....5.... ....6.... ......... ......... ....9.... .......3.", 2,
-     5800, "search, 10 minutes, probes before the walk"},
+     7900, "search, 10 minutes, probes before the walk"},
     // sparse grids on which the search in reading order and the walk both
     // give up (701 to 705);
     {".4....... ......... ....7.83. ....9.... .....5... ....68... ......... ..41..... ....5....", 2,
-     11300, "search, 10 minutes, walk before the probes"},
+     9000, "search, 10 minutes, walk before the probes"},
     {"......... 5........ .......47 ....97.3. ....6.... ....8.... ......... ......... ...1..7..", 2,
-     10700, "search, 10 minutes, walk before the probes"},
+     9600, "search, 10 minutes, walk before the probes"},
     // and grids of 17 givens whose first two completions a search without
     // the matching takes tens of thousands of steps to find (801 to 805,
     // 30 minutes), with the worst a sparse one of that search.
     {".....8... .832.1... ......... ......... .7...3.1. ......4.. 3......8. ...32.... 1..5.6.2.", 2,
-     6800, "search, 30 minutes, matching not asked"},
+     4300, "search, 30 minutes, matching not asked"},
     {"....38... .83..1... ......... 4..5...8. ....9.41. ...1..... ....4..3. ....27... ..8....4.", 2,
-     6100, "search, 30 minutes, matching not asked"},
+     4100, "search, 30 minutes, matching not asked"},
     {"......... .....9... ......... .1....... ........7 .7....2.. ...5...4. ....4.8.. ..8.....9", 2,
-     14300, "search, 30 minutes, matching not asked"},
-    // The worst of a search of 30 minutes from seeds 901 to 905 against this
-    // check: sparse grids whose probes meet one dead end after another.
+     10100, "search, 30 minutes, matching not asked"},
+    // The worst of a search of 30 minutes from seeds 901 to 905 against the
+    // check before the rules settled a long probe again and again: sparse
+    // grids whose probes meet one dead end after another.
     {"....5.6.. ......... ..9...... 7..4..... ......... ......... ......1.4 .5..8.... .3..6....", 2,
-     18200, "search, 30 minutes, this check"},
+     9200, "search, 30 minutes, probes ruled once"},
     {"2......3. ......... ......... .....8... ....5...8 ......... ..9.....4 .6....3.. .....5...", 2,
-     11300, "search, 30 minutes, this check"},
+     7400, "search, 30 minutes, probes ruled once"},
+    // The worst of a search of 30 minutes from seeds 1001 to 1005 against
+    // this check: sparse grids on which the search in reading order and the
+    // walk with the rules give up, and a dozen probes each find a lesser
+    // completion.
+    {"......... ......... ........7 .98.....5 ....1.... ....4.... .......9. .4...5.78 .........", 2,
+     11500, "search, 30 minutes, this check"},
+    {"......... ......... ........9 .67.....5 ....1.... ....4.... .......9. .....9.7. .....7..8", 2,
+     13800, "search, 30 minutes, this check"},
+    {"9........ 7....85.. ......2.. ...8.4.9. ....97... 2........ ......... ......3.. .....61..", 2,
+     8800, "search, 30 minutes, this check"},
+    {"......... ....7.... .2.....4. 6..3....5 .4....... ........6 .....6... .731....8 ...4....9", 2,
+     7800, "search, 30 minutes, this check"},
 };
 
 std::string grid_text(const char *rows)
