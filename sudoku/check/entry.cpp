@@ -181,6 +181,22 @@ constexpr std::uint32_t take_steps = 250;
 // What the walk may cost before the proof goes on with the probes.
 constexpr std::uint32_t rule_steps = 5000;
 
+// The digits of a board whose every cell is down to one.
+void read_board(const Board &b, std::uint32_t *digits)
+{
+    for (std::int32_t c = 0; c < cells; ++c) {
+        digits[c] = static_cast<std::uint32_t>(std::countr_zero(b.cand[c]) + 1);
+    }
+}
+
+// The proof that board `b`, every cell down to one digit and nothing in
+// conflict, is the one completion.
+void the_one_completion(const Board &b)
+{
+    read_board(b, g_kept.proof.least[0]);
+    g_kept.proof.kind = Known::one;
+}
+
 struct RuleWalk {
     std::uint32_t (*least)[cells]; // the completions reached, in order: the proof's
     std::int32_t reached;
@@ -197,9 +213,7 @@ Outcome walk_rules(const Board &b, const Frame &f, std::int32_t from, bool taken
         ++c;
     }
     if (c == cells) {
-        for (std::int32_t k = 0; k < cells; ++k) {
-            w.least[w.reached][k] = static_cast<std::uint32_t>(std::countr_zero(b.cand[k]) + 1);
-        }
+        read_board(b, w.least[w.reached]);
         return ++w.reached == 2 ? Outcome::found : Outcome::dead;
     }
     for (Set rest = b.cand[c]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
@@ -500,10 +514,7 @@ void prove(CellCheck &check)
             pr.kind = Known::none;
             return;
         }
-        for (std::int32_t c = 0; c < cells; ++c) {
-            pr.least[0][c] = static_cast<std::uint32_t>(std::countr_zero(b.cand[c]) + 1);
-        }
-        pr.kind = Known::one;
+        the_one_completion(b);
         return;
     }
     if (!settle(b, f, p, fixed > 16 ? Rules::locks : Rules::match_once)) {
@@ -515,10 +526,7 @@ void prove(CellCheck &check)
     std::uint16_t other[cells];
     std::uint32_t open = open_cells(b, other);
     if (open == 0) {
-        for (std::int32_t c = 0; c < cells; ++c) {
-            pr.least[0][c] = static_cast<std::uint32_t>(std::countr_zero(b.cand[c]) + 1);
-        }
-        pr.kind = Known::one;
+        the_one_completion(b);
         return;
     }
     Learner &s = g_kept.learner;
@@ -542,10 +550,7 @@ void prove(CellCheck &check)
             }
             open = open_cells(b, other);
             if (open == 0) {
-                for (std::int32_t c = 0; c < cells; ++c) {
-                    pr.least[0][c] = static_cast<std::uint32_t>(std::countr_zero(b.cand[c]) + 1);
-                }
-                pr.kind = Known::one;
+                the_one_completion(b);
                 return;
             }
             assume(s, b);

@@ -653,7 +653,8 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
     const std::uint32_t start = s.steps;
     std::uint64_t run = 0;
     std::uint64_t restart_at = walk.restarts ? s.conflicts + reading_conflicts : ~std::uint64_t{0};
-    std::uint32_t rules_at = probing ? walk.rules_after : ~std::uint32_t{0};
+    constexpr std::uint32_t never = ~std::uint32_t{0};
+    std::uint32_t rules_at = probing ? walk.rules_after : never;
     Board ruled;
     bool have_ruled = false;
     for (;;) {
@@ -701,7 +702,6 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
             // A probe that takes long may be one that the rules find dead at
             // once, where the search needs thousands of steps; and what they
             // take out of a live one spares the search from finding it.
-            constexpr std::uint32_t never = ~std::uint32_t{0};
             rules_at = rules_at == 0 ? rules_steps : rules_at > never / 2 ? never : rules_at * 2;
             cancel_until(s, base);
             if (!settle_probe(s, f, ruled)) {
