@@ -193,13 +193,26 @@ const Worst worst[] = {
     // up, and a dozen probes each found a lesser completion; the walk now
     // proves them.
     {"......... ......... ........7 .98.....5 ....1.... ....4.... .......9. .4...5.78 .........", 2,
-     1900, "search, 30 minutes, this check"},
+     1900, "search, 30 minutes, walk after the search in reading order"},
     {"......... ......... ........9 .67.....5 ....1.... ....4.... .......9. .....9.7. .....7..8", 2,
-     1300, "search, 30 minutes, this check"},
+     1300, "search, 30 minutes, walk after the search in reading order"},
     {"9........ 7....85.. ......2.. ...8.4.9. ....97... 2........ ......... ......3.. .....61..", 2,
-     800, "search, 30 minutes, this check"},
+     800, "search, 30 minutes, walk after the search in reading order"},
     {"......... ....7.... .2.....4. 6..3....5 .4....... ........6 .....6... .731....8 ...4....9", 2,
-     900, "search, 30 minutes, this check"},
+     900, "search, 30 minutes, walk after the search in reading order"},
+    // The worst of a search of 30 minutes from seeds 1101 to 1105 against
+    // this check: grids of 18 and 19 givens with many solutions, on which
+    // the searches and the probes for the two least take some 20,000
+    // steps. Beside
+    // them, the worst that the same search found against the check before
+    // the walk went first, 7.8 million instructions then, which the walk
+    // now proves.
+    {"......... ..9...... .....54.. 5....6... .2..1.3.. ..8.....4 ........7 ...8.1... ..27.496.", 2,
+     8900, "search, 30 minutes, this check"},
+    {"1........ ...39.... .....6.3. 8..2..5.. .9..7.... 7...4...1 ..5...3.2 .....2.8. .6.......", 2,
+     9900, "search, 30 minutes, this check"},
+    {"......... ......... ..65..... ......... ......2.. .....3.86 ..8...... ......... ..91.....", 2,
+     1700, "search, 30 minutes, walk after the search in reading order"},
 };
 
 std::string grid_text(const char *rows)
