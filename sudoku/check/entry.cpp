@@ -147,22 +147,14 @@ void set_up(CellCheck &check)
 // What the searches of the proof may take. Most have no allowance: a
 // search led by its conflicts, and the probes, cost about what the
 // program's questions one by one would, and where they end is where the
-// proof is made. The searches in reading order, and the walk with the
-// rules, find the two least completions of many sparse grids in a few
-// thousand steps, but on others walk into a dead part of the board that
-// takes them far longer than the probes: they give up early.
+// proof is made. The walk with the rules finds the two least completions
+// of most sparse grids in a few thousand steps, but on some walks into a
+// dead part of the board that takes it far longer than the probes: it
+// gives up early.
 constexpr std::uint32_t unbounded = ~std::uint32_t{0};
 // The first search of a grid of more than 16 fixed cells, before the
 // matching takes over (prove tells why).
 constexpr std::uint32_t quick_steps = 3000;
-// What the searches in reading order for the two least completions of a
-// grid of 16 fixed cells or fewer may take before the probes, or on a grid
-// of 11 or fewer the walk with the rules, have their turn.
-constexpr std::uint32_t order_steps = 5000;
-// The grids that the walk with the rules proves soonest, when the search
-// in reading order gives up: those of at most this many fixed cells.
-// Where more are fixed, it meets dead end after dead end.
-constexpr std::int32_t walk_fixed = 11;
 // Once a probe's search has taken this many steps, and again at twice as
 // many, and so on, all the rules settle its board: they end a probe that
 // they find dead, and what they take out of a live one is held with it
@@ -176,10 +168,13 @@ constexpr std::uint32_t probe_rules_after = 1000;
 // digit that the rules let through is found to lead nowhere, the matching
 // takes what it can too, from there on. A step of the walk costs about as
 // much as these many steps of the search that learns.
-constexpr std::uint32_t ask_steps = 100;
-constexpr std::uint32_t take_steps = 250;
-// What the walk may cost before the proof goes on with the probes.
-constexpr std::uint32_t rule_steps = 5000;
+constexpr std::uint32_t ask_steps = 34;
+constexpr std::uint32_t take_steps = 85;
+// What the walk may cost before the proof goes on with the probes: some
+// fifty boards settled with the matching taking what it can, enough for
+// the walk on most sparse grids, and about the cost of a few probes where
+// it gives up.
+constexpr std::uint32_t rule_steps = 4420;
 
 // The digits of a board whose every cell is down to one.
 void read_board(const Board &b, std::uint32_t *digits)
@@ -278,17 +273,14 @@ std::uint32_t open_cells(const Board &b, std::uint16_t *open)
 // One search for the proof, counted in the cell's work: led by its
 // conflicts, after a first run in reading order over the rows of the asked
 // cell and the next, as for a value, asking the matching too when
-// `matching`; or in reading order all through, to find the least
-// completion, asking the matching always.
-Outcome walk(CellCheck &check, Learner &s, const Frame &f, bool in_order, bool resume,
-             std::uint32_t max_steps, bool matching = false)
+// `matching`.
+Outcome walk(CellCheck &check, Learner &s, const Frame &f, bool resume, std::uint32_t max_steps,
+             bool matching = false)
 {
     ++check.searches;
     const std::uint32_t before = s.steps;
     const std::int32_t window = (check.at / 9 + 2) * 9;
-    const Walk w =
-        in_order ? Walk{cells, false, true, resume, max_steps, true}
-                 : Walk{window < cells ? window : cells, true, true, resume, max_steps, matching};
+    const Walk w{window < cells ? window : cells, true, true, resume, max_steps, matching};
     const Outcome o = explore(s, f, w);
     check.steps += s.steps - before;
     return o;
@@ -329,15 +321,14 @@ void differs_from(const std::uint32_t *grid, const std::uint16_t *open, std::uin
 // again with all that is learned under it. When there is one, it is left in
 // the values.
 Outcome other_than(CellCheck &check, Learner &s, const Frame &f, const std::uint32_t *grid,
-                   const std::uint16_t *open, std::uint32_t n, bool in_order,
-                   std::uint32_t max_steps = unbounded, bool matching = false)
+                   const std::uint16_t *open, std::uint32_t n, bool matching)
 {
     std::uint16_t differs[cells];
     differs_from(grid, open, n, differs);
     const std::int32_t clauses = s.clauses;
     Outcome o = add_clause(s, differs, n);
     if (o == Outcome::found) {
-        o = walk(check, s, f, in_order, true, max_steps, matching);
+        o = walk(check, s, f, true, unbounded, matching);
     }
     keep_clauses(s, clauses);
     return o;
@@ -420,12 +411,12 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
 }
 
 // The two least completions by probes: the least, from a completion in
-// least[0], and another in least[1] when `two`; or with the least known
-// already in least[0]. Then the least other one, from a completion other
-// than the least that the first probes replaced, or else a search finds.
-// Where they give up, the proof's kind stays as it was.
+// least[0], and another in least[1] when `two`. Then the least other one,
+// from a completion other than the least that the first probes replaced, or
+// else a search finds. Where they give up, the proof's kind stays as it
+// was.
 void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::uint16_t *open,
-                     std::uint32_t n, bool two, bool least_known)
+                     std::uint32_t n, bool two)
 {
     Proof &pr = g_kept.proof;
     std::uint32_t *first = pr.least[0];
@@ -435,8 +426,7 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
         second = pr.least[0];
     }
     bool replaced = two;
-    if (!least_known &&
-        least_by_probes(check, s, f, first, second, replaced, nullptr) != Outcome::found) {
+    if (least_by_probes(check, s, f, first, second, replaced, nullptr) != Outcome::found) {
         return;
     }
     // The values are taken back before the clause goes in: at level 1 the
@@ -447,7 +437,7 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     const std::int32_t clauses = s.clauses;
     Outcome o = add_clause(s, differs, n);
     if (o == Outcome::found && !replaced) {
-        o = walk(check, s, f, false, true, unbounded);
+        o = walk(check, s, f, true, unbounded);
         if (o == Outcome::found) {
             read_completion(s, second);
         }
@@ -530,7 +520,6 @@ void prove(CellCheck &check)
         return;
     }
     Learner &s = g_kept.learner;
-    assume(s, b);
     // A grid of 16 fixed cells or fewer never has exactly one completion (a
     // known result about sudoku), so its proof goes straight for the two
     // least. Any other grid is first asked for some completion and then
@@ -538,7 +527,8 @@ void prove(CellCheck &check)
     // there is none; only a grid with two or more goes on to the two least,
     // by probes from the two found.
     if (fixed > 16) {
-        Outcome o = walk(check, s, f, false, false, quick_steps);
+        assume(s, b);
+        Outcome o = walk(check, s, f, false, quick_steps);
         // A grid on which the first search takes long is one where the
         // matching ends what keeps it long: it settles the board, and the
         // searches that follow ask it too.
@@ -554,7 +544,7 @@ void prove(CellCheck &check)
                 return;
             }
             assume(s, b);
-            o = walk(check, s, f, false, false, unbounded, true);
+            o = walk(check, s, f, false, unbounded, true);
         }
         if (o != Outcome::found) {
             pr.kind = o == Outcome::dead ? Known::none : Known::tried;
@@ -562,56 +552,29 @@ void prove(CellCheck &check)
         }
         read_completion(s, pr.least[0]);
         keep_completion(pr.least[0]);
-        o = other_than(check, s, f, pr.least[0], other, open, false, unbounded, hard);
+        o = other_than(check, s, f, pr.least[0], other, open, hard);
         if (o != Outcome::found) {
             pr.kind = o == Outcome::dead ? Known::one : Known::tried;
             return;
         }
         read_completion(s, pr.least[1]);
-        prove_by_probes(check, s, f, other, open, true, false);
+        prove_by_probes(check, s, f, other, open, true);
         return;
     }
-    // Sparse grids: the searches in reading order with the matching first,
-    // which find the two least of most of them soon.
-    const std::uint32_t end = check.steps + order_steps;
-    Outcome o = walk(check, s, f, true, false, order_steps);
-    bool least_known = false;
-    if (o == Outcome::found) {
-        read_completion(s, pr.least[0]);
-        keep_completion(pr.least[0]);
-        const std::uint32_t left = end > check.steps ? end - check.steps : 0;
-        o = other_than(check, s, f, pr.least[0], other, open, true, left);
-        if (o == Outcome::found) {
-            read_completion(s, pr.least[1]);
-            pr.kind = Known::two;
-            return;
-        }
-        if (o == Outcome::dead) {
-            pr.kind = Known::one;
-            return;
-        }
-        least_known = true;
-    } else if (o == Outcome::dead) {
-        pr.kind = Known::none;
+    // Sparse grids: the walk with the rules, which writes the completions
+    // it reaches, in order, into the proof; where it gives up, the probes,
+    // from a completion that a search led by its conflicts finds.
+    if (prove_by_rules(check, b, f)) {
         return;
     }
-    // Then, on the sparsest, the walk with the rules (which writes the
-    // completions it reaches, in order, into the proof: the first of them
-    // is the least, so a least already known stays as it is); then the
-    // probes, from the least, or from a completion that a search led by its
-    // conflicts finds.
-    if (fixed <= walk_fixed && prove_by_rules(check, b, f)) {
+    assume(s, b);
+    const Outcome o = walk(check, s, f, false, unbounded);
+    if (o != Outcome::found) {
+        pr.kind = o == Outcome::dead ? Known::none : Known::tried;
         return;
     }
-    if (!least_known) {
-        o = walk(check, s, f, false, false, unbounded);
-        if (o != Outcome::found) {
-            pr.kind = o == Outcome::dead ? Known::none : Known::tried;
-            return;
-        }
-        read_completion(s, pr.least[0]);
-    }
-    prove_by_probes(check, s, f, other, open, false, least_known);
+    read_completion(s, pr.least[0]);
+    prove_by_probes(check, s, f, other, open, false);
 }
 
 } // namespace

@@ -271,35 +271,34 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
         {"empty", std::string(81, '.'),
          "123456789456789123789123456214365897365897214897214365531642978642978531978531642",
          "123456789456789123789123456214365897365897214897214365531642978648971532972538641"},
-        // Six givens low on the board: the search in reading order walks
-        // into parts of it where some unit cannot be matched, which only
-        // the asking of the matching ends soon.
-        {"matched in order",
+        // Six givens low on the board: the walk with the rules passes by
+        // parts of it where some unit cannot be matched, which only the
+        // asking of the matching ends soon.
+        {"walked, the units asked",
          ".................3...........8.6.......................4.......1........5........",
          "213456789465789123789123456328561947651947238974238561847312695132695874596874312",
          "213456789465789123789123456328561947651947238974238561847315692132694875596872314"},
-        // Twelve givens: the search in reading order takes longer than it
-        // may; the probes move a completion found by a search led by its
-        // conflicts to the least, and the one it replaces to the next.
-        {"probed from a completion found",
+        // Twelve givens: the walk with the rules meets dead ends on its way
+        // to the two least, and takes more than half its allowance.
+        {"walked past dead ends",
          ".....................5....4......6.5.........3....54.1.............2....461......",
          "123467589546289137789513264274831695615942378398675421832754916957126843461398752",
          "123467589546289137789513264274831695615942378398675421932754816857126943461398752"},
-        // Fourteen givens, the same way: here a probe's search learns
-        // clauses that take the probe itself back, and must try it again.
+        // Fourteen givens: the walk with the rules gives up, and the probes
+        // move a completion found by a search led by its conflicts to the
+        // least; here a probe's search learns clauses that take the probe
+        // itself back, and must try it again.
         {"probed, a probe taken back",
          "....9......6....................6...9.....74..........4..3......17....3.....68.5.",
          "123495678546187293798623415371246589952831746864579321485312967617954832239768154",
          "123495678546187293798623415871546329952831746364279581485312967617954832239768154"},
-        // Fourteen givens: the search in reading order finds the least but
-        // not the next in time, which the probes find from a completion
-        // other than the least.
-        {"probed from the least",
+        // Fourteen givens, the same way: the probes move the completion
+        // found to the least, and the one it replaces to the next.
+        {"probed from a completion found",
          ".59............1..8...............9..........91...........62....3.....74..5...8..",
          "159234687246789135873156942362517498584923716917648523798462351631895274425371869",
          "159234687246789135873156942362541798587923416914678523798462351631895274425317869"},
-        // Seven givens: the search in reading order gives up, and the walk
-        // with the rules finds the two.
+        // Seven givens: the walk with the rules finds the two.
         {"walked by the rules",
          ".....................69.7.8....................8.................9........6......",
          "162378459897145236345692718213456897654789123978213564421937685789561342536824971",

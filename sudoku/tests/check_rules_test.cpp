@@ -389,12 +389,12 @@ TEST(CheckRules, MatchingOnlyAskedTakesNothing)
     }
 }
 
-// The search in reading order that looks for the least completions asks
-// now and then whether every unit, and every digit's rows, can still be
-// matched. A board where some cells have fewer digits among them than they
-// are, or some rows of a digit fewer columns, which no single sees, is
-// dead at its first conflict, before any choice; without the asking, the
-// search must choose and fail first.
+// A search that asks the matching (those of a crowded grid whose first
+// search took long) asks now and then whether every unit, and every
+// digit's rows, can still be matched. A board where some cells have fewer
+// digits among them than they are, or some rows of a digit fewer columns,
+// which no single sees, is dead at its first conflict, before any choice;
+// without the asking, the search must choose and fail first.
 TEST(CheckWalk, UnmatchableBoardDiesBeforeAnyChoice)
 {
     struct Limit {
