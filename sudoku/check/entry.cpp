@@ -158,8 +158,10 @@ constexpr std::uint32_t quick_steps = 3000;
 // Once a probe's search has taken this many steps, and again at twice as
 // many, and so on, all the rules settle its board: they end a probe that
 // they find dead, and what they take out of a live one is held with it
-// (learning.cpp).
-constexpr std::uint32_t probe_rules_after = 1000;
+// (learning.cpp). A settling costs about a hundred steps: sooner, on grids
+// with many completions, whose probes are long but seldom dead, it costs
+// more than it saves.
+constexpr std::uint32_t probe_rules_after = 2000;
 
 // The walk of the board in the program's order with the rules at every
 // step, for the two least completions: each node puts in the first open

@@ -71,13 +71,13 @@ const Worst worst[] = {
     // or more solutions, whose proof gives up, and whose questions are then
     // set up and searched one by one.
     {"......... ........5 .5......1 ..1..7..9 .6.....3. ....8.... ..7.9..5. ...2..9.. .4...1..6", 2,
-     5300, "search, 30 minutes from five seeds"},
+     5000, "search, 30 minutes from five seeds"},
     {"...4..... .5....... ...2..... ..6....9. ....84... 3....6..4 ..7..9... 6..7...2. ......15.", 2,
-     7300, "search, 30 minutes from five seeds"},
+     6500, "search, 30 minutes from five seeds"},
     {"......... ....7.1.. ......... ..8..3... .....1..2 .9.45.... ......3.. .6..2..51 7..6....4", 2,
-     7300, "search, 30 minutes from five seeds"},
+     6900, "search, 30 minutes from five seeds"},
     {"...6....9 1......4. .6......3 ..4..79.. .2..5..7. ...3....8 ....7..9. .8....3.2 .....1.5.", 2,
-     10100, "search, 30 minutes from five seeds"},
+     9800, "search, 30 minutes from five seeds"},
     {"..5...... 7..4..... ......... ..2...69. ....8.... 3..6....1 ..7..8.5. 4......2. ...73.1..", 2,
      3900, "search, 30 minutes from five seeds"},
     // The worst of a search of 30 minutes from seeds 401 to 405 against this
@@ -86,11 +86,11 @@ const Worst worst[] = {
     // the rules give up. All have two or more solutions, and their questions
     // are set up and searched one by one.
     {"......... .....1... ..73...6. ...913... 2.......8 .7.....5. .5.4.78.2 ....8.4.. .......9.", 2,
-     7900, "search, 30 minutes from five seeds"},
+     7400, "search, 30 minutes from five seeds"},
     {".......9. ...9..... .....4... ..97...3. 6...4.... 3.....1.. 9...3.8.2 7..6...5. ....7...1", 2,
-     7000, "search, 30 minutes from five seeds"},
+     6600, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..83....4 .6..5.... .9.2...1. ..6...4.1 .....2.8. 7....5..3", 2,
-     8500, "search, 30 minutes from five seeds"},
+     6900, "search, 30 minutes from five seeds"},
     {".4....... ......4.. ......... .....7... .....3... ...4..... ........3 53....7.. ...3..54.", 2,
      2300, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ........4 .8....... ...5..... ..8.6..2. .1....... ..2.....8", 2,
@@ -106,11 +106,11 @@ const Worst worst[] = {
     {"...6..8.. ....9.... ....3.9.. 4.9...... 5......8. ..67....3 9....7... ...3...6. .....4..8", 0,
      600, "search, 30 minutes, previous check"},
     {"......... .4...5..1 .....9... .7.95.... .....4... ......1.3 .5...792. ......... .........", 2,
-     5300, "search, 30 minutes, previous check"},
+     5200, "search, 30 minutes, previous check"},
     {"......... ......... ......9.. ..9...... 3...2..7. ..68....3 9........ 7..3...5. ....6...8", 2,
      4200, "search, 30 minutes, previous check"},
     {"........8 ........1 .....9... .6.89...4 .....4... ......1.3 .4...698. ....8.... .........", 2,
-     5000, "search, 30 minutes, previous check"},
+     4800, "search, 30 minutes, previous check"},
     {"...6..... ....9.... ..3.1.9.. ..9...... .......4. .6.7....3 9........ ...3...8. ....64..7", 2,
      4200, "search, 30 minutes, previous check"},
     {"...69.... ......... ..2.3.9.5 4.9...... .......5. ..67....3 9....85.. ...3...6. .....4..7", 0,
@@ -118,13 +118,13 @@ const Worst worst[] = {
     {"......... 7.....6.1 .....4... .6.47.... .....5... ......1.3 .7...2.8. ......3.. .........", 2,
      4600, "search, 30 minutes, previous check"},
     {"......... .4....... .....4.3. .6.49.... ......... 59....1.3 .5...69.. ...5..... ...9....1", 2,
-     5300, "search, 30 minutes, previous check"},
-    {"46....... ....4.... ......... ......... ......... 7....4..3 .18...... .....392. ........4", 2,
      5100, "search, 30 minutes, previous check"},
+    {"46....... ....4.... ......... ......... ......... 7....4..3 .18...... .....392. ........4", 2,
+     5000, "search, 30 minutes, previous check"},
     {"......15. ......... ....7.... .5.....3. ....37... ....4.... .1.4..... ..3...... 9......1.", 2,
      3800, "search, 30 minutes, previous check"},
     {".59...... ......1.. 8........ .......9. ......... 91....... ....62... .3.....74 ..5...8..", 2,
-     5000, "search, 30 minutes, previous check"},
+     5100, "search, 30 minutes, previous check"},
     {"7........ ......... 21....... ......... ..6.1.5.. ..537.... .....98.4 ..3.849.. .........", 0,
      100, "search, earlier check"},
     {"1........ ......... ......6.. ..5...264 ....3.5.. .....1... ..9..4... 83.....79 7......8.", 0,
@@ -161,7 +161,7 @@ const Worst worst[] = {
     {".....93.4 .7....... ....1.... 1........ 7........ .2...61.. .....3... .....8... 4...2.59.", 2,
      2200, "search, 10 minutes, first probes"},
     {"......... ......... 58......6 ...2....3 ..6..42.8 .....3... .....8..7 81.....5. .5.1.....", 2,
-     8700, "search, 10 minutes, first probes"},
+     8800, "search, 10 minutes, first probes"},
     // sparse grids that the walk with the rules proves soonest (601 to 605);
     {"....8.... ..8..1... ....4...7 ....5.... ....6.... ......... ......... ....9.... .......3.", 2,
      1600, "search, 10 minutes, probes before the walk"},
@@ -179,7 +179,7 @@ const Worst worst[] = {
     {"....38... .83..1... ......... 4..5...8. ....9.41. ...1..... ....4..3. ....27... ..8....4.", 2,
      4100, "search, 30 minutes, matching not asked"},
     {"......... .....9... ......... .1....... ........7 .7....2.. ...5...4. ....4.8.. ..8.....9", 2,
-     7000, "search, 30 minutes, matching not asked"},
+     7100, "search, 30 minutes, matching not asked"},
     // The worst of a search of 30 minutes from seeds 901 to 905 against the
     // check before the rules settled a long probe again and again: sparse
     // grids whose probes meet one dead end after another.
@@ -201,16 +201,16 @@ const Worst worst[] = {
     {"......... ....7.... .2.....4. 6..3....5 .4....... ........6 .....6... .731....8 ...4....9", 2,
      900, "search, 30 minutes, walk after the search in reading order"},
     // The worst of a search of 30 minutes from seeds 1101 to 1105 against
-    // this check: grids of 18 and 19 givens with many solutions, on which
-    // the searches and the probes for the two least take some 20,000
-    // steps. Beside
-    // them, the worst that the same search found against the check before
-    // the walk went first, 7.8 million instructions then, which the walk
-    // now proves.
+    // the check before a probe's rules waited 2,000 steps: grids of 18 and
+    // 19 givens with many solutions, on which the searches and the probes
+    // for the two least take 16,000 to 19,000 steps (20,000 to 22,000
+    // then). Beside them, the worst that the same search found against the
+    // check before the walk went first, 7.8 million instructions then,
+    // which the walk now proves.
     {"......... ..9...... .....54.. 5....6... .2..1.3.. ..8.....4 ........7 ...8.1... ..27.496.", 2,
-     8900, "search, 30 minutes, this check"},
+     8200, "search, 30 minutes, probes ruled at 1,000 steps"},
     {"1........ ...39.... .....6.3. 8..2..5.. .9..7.... 7...4...1 ..5...3.2 .....2.8. .6.......", 2,
-     9900, "search, 30 minutes, this check"},
+     7500, "search, 30 minutes, probes ruled at 1,000 steps"},
     {"......... ......... ..65..... ......... ......2.. .....3.86 ..8...... ......... ..91.....", 2,
      1700, "search, 30 minutes, walk after the search in reading order"},
 };
