@@ -213,6 +213,13 @@ const Worst worst[] = {
      7500, "search, 30 minutes, probes ruled at 1,000 steps"},
     {"......... ......... ..65..... ......... ......2.. .....3.86 ..8...... ......... ..91.....", 2,
      1700, "search, 30 minutes, walk after the search in reading order"},
+    // The worst of a search of 30 minutes from seeds 1201 to 1205 against
+    // this check: grids of 17 to 21 givens with many solutions, the two
+    // worst of 18, whose searches and probes take 26,000 to 31,000 steps.
+    {"......... .345..... .....8... 3.1.97... ........8 .5.4....3 ..7....6. 94....... ......1.5", 2,
+     13400, "search, 30 minutes, this check"},
+    {"..4...... .1742.3.. ......... ..835.7.. .7.2..4.. ..5...... ....79... ..3.8.... ......2..", 2,
+     11000, "search, 30 minutes, this check"},
 };
 
 std::string grid_text(const char *rows)
