@@ -44,7 +44,8 @@ struct Geometry {
     std::uint8_t unit[unit_count][9]; // rows 0-8, columns 9-17, boxes 18-26
     std::uint8_t peers[cells][20];
     Meet meet[meet_count];
-    std::uint32_t units_of[cells]; // bit u for each unit the cell lies in
+    std::uint32_t units_of[cells];     // bit u for each unit the cell lies in
+    std::uint64_t peer_bits[cells][2]; // the peers as bits: cells 0-63, then 64-80
 };
 
 // Both built at compile time (geometry.cpp).
@@ -163,6 +164,9 @@ struct Learner {
     // geo.unit[u][k]).
     Set digits[cells];
     Set places[unit_count][9];
+    // The same, by digit: bit c (cells 0-63, then 64-80) for each cell
+    // where the digit does not fail.
+    std::uint64_t spots[9][2];
     double activity[choices];
     std::uint8_t phase[cells]; // the digit each cell last held, 0 for none
     double bump;

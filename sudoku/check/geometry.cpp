@@ -33,6 +33,7 @@ constexpr Geometry make_geometry()
             const bool same_col = a % 9 == b % 9;
             if (a != b && (same_row || same_col || box_of(a) == box_of(b))) {
                 g.peers[a][n++] = static_cast<std::uint8_t>(b);
+                g.peer_bits[a][b / 64] |= std::uint64_t{1} << (b % 64);
             }
         }
     }

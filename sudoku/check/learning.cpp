@@ -58,6 +58,7 @@ void toggle(Learner &s, std::int32_t x)
     const std::int32_t cell = x / 9;
     const std::int32_t d = x % 9;
     s.digits[cell] = static_cast<Set>(s.digits[cell] ^ 1U << d);
+    s.spots[d][cell / 64] ^= std::uint64_t{1} << (cell % 64);
     for (std::int32_t k = 0; k < 3; ++k) {
         Set &p = s.places[where.unit[cell][k]][d];
         p = static_cast<Set>(p ^ 1U << where.at[cell][k]);
@@ -151,14 +152,21 @@ bool propagate_rule(Learner &s, const Frame &f, std::int32_t x)
     const std::int32_t cell = x / 9;
     const std::int32_t d = x % 9;
     if (s.value[x] > 0) {
-        for (std::int32_t e = 0; e < 9; ++e) {
-            if (e != d && !exclude(s, x, cell * 9 + e)) {
+        // Only the choices that do not fail yet need a look, in the same
+        // order as all of them: the cell's other digits, then the peers.
+        const auto others = static_cast<Set>(s.digits[cell] & ~(1U << d));
+        for (Set rest = others; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+            if (!exclude(s, x, cell * 9 + std::countr_zero(rest))) {
                 return false;
             }
         }
-        for (const std::uint8_t peer : geo.peers[cell]) {
-            if (!(f.fixed[cell] && f.fixed[peer]) && !exclude(s, x, peer * 9 + d)) {
-                return false;
+        for (std::int32_t w = 0; w < 2; ++w) {
+            for (std::uint64_t rest = geo.peer_bits[cell][w] & s.spots[d][w]; rest != 0;
+                 rest &= rest - 1U) {
+                const std::int32_t peer = w * 64 + std::countr_zero(rest);
+                if (!(f.fixed[cell] && f.fixed[peer]) && !exclude(s, x, peer * 9 + d)) {
+                    return false;
+                }
             }
         }
         return true;
@@ -551,6 +559,10 @@ void make_ready(Learner &s)
     s.bump = 1;
     for (Set &d : s.digits) {
         d = all_digits;
+    }
+    for (std::uint64_t(&spot)[2] : s.spots) {
+        spot[0] = ~std::uint64_t{0};
+        spot[1] = (std::uint64_t{1} << (cells - 64)) - 1U;
     }
     for (Set(&unit)[9] : s.places) {
         for (Set &p : unit) {

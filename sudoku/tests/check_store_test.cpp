@@ -10,6 +10,7 @@
 #include "check/check.h"
 #include "grids.h"
 
+using sudoku_check::cells;
 using sudoku_check::choices;
 using sudoku_check::g_kept;
 using sudoku_check::Learner;
@@ -86,4 +87,55 @@ TEST(CheckStore, DropsBeforeItOverflows)
     EXPECT_GT(drops, 0) << questions << " questions, at most " << most << " clauses";
     RecordProperty("drops", drops);
     RecordProperty("most_clauses", most);
+}
+
+namespace
+{
+
+// What the search keeps beside the values, to spare itself work, must say
+// what the values say after every question, through the store's drops:
+// each cell's digits and each digit's spots that do not fail. A spot left
+// out would let a peer keep a digit that a cell holds. The first choice that
+// disagrees, or -1 (also before any search has made the sets).
+std::int32_t disagreeing(const Learner &s)
+{
+    if (!s.ready) {
+        return -1;
+    }
+    for (std::int32_t x = 0; x < choices; ++x) {
+        const std::int32_t cell = x / 9;
+        const std::int32_t d = x % 9;
+        const bool open = s.value[x] >= 0;
+        const bool spot = (s.spots[d][cell / 64] >> (cell % 64) & 1U) != 0;
+        if (((s.digits[cell] >> d & 1U) != 0) != open || spot != open) {
+            return x;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(CheckStore, WhatIsKeptBesideTheValuesAgrees)
+{
+    const char *grids[] = {
+        ".................3...........8.6.......................4.......1........5........",
+        "..1......3.........8....9....9..........4..7....1....39...........3...4.6...5...1",
+    };
+    forget_completion();
+    for (const char *text : grids) {
+        Board grid{std::string(text)};
+        for (std::int32_t at = 0; at < 27; ++at) {
+            for (std::int32_t v = 1; v <= 9; ++v) {
+                static_cast<void>(can_complete(grid.tab(), at / 9, at % 9, v));
+                ASSERT_EQ(disagreeing(g_kept.learner), -1) << text << ", cell " << at << ", " << v;
+            }
+        }
+    }
+    // The spots of cells 64 to 80 too, whose word holds no more.
+    const Learner &s = g_kept.learner;
+    ASSERT_TRUE(s.ready);
+    for (const auto &spot : s.spots) {
+        EXPECT_EQ(spot[1] >> (cells - 64), 0U);
+    }
 }
