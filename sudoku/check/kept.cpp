@@ -177,6 +177,9 @@ void forget_search(Learner &s)
     }
     s.bump = 1;
     s.conflicts = 0;
+    for (std::uint8_t &p : s.phase) {
+        p = 0;
+    }
 }
 
 } // namespace sudoku_check

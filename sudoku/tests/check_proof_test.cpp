@@ -367,6 +367,9 @@ TEST(CheckCell, CountsStartAtZero)
 TEST(CheckForget, WhatFollowsCostsTheSame)
 {
     const std::vector<std::string> puzzles = {
+        // Crowded, with many completions: its searches go where the cells'
+        // last digits lead them, which the grid before must not have set.
+        "...3.1........5.2.31...4........8..2...1..........2...8.........2.58....4.....2..",
         // A grid whose proof gives up, so that its questions are set up one
         // by one and the last complete grid found answers some of them.
         ".5...................1..........153....................1..3....5.........3..5....",
@@ -398,8 +401,9 @@ TEST(CheckForget, WhatFollowsCostsTheSame)
     };
     const CheckWork alone = work_of();
     ASSERT_GT(alone.searches, 0U);
-    const std::string befores[] = {puzzles[0], hard_19, with(with(hard_19, 66, '.'), 80, '.'),
-                                   unique_17};
+    const std::string befores[] = {
+        puzzles[1], hard_19, with(with(hard_19, 66, '.'), 80, '.'), unique_17,
+        "..8.5...........8...7...3......8...4.1.9.......3..7...5...1..2....6..7...9...8..."};
     for (const std::string &before : befores) {
         Board work(before);
         Board sol(before);
