@@ -220,6 +220,14 @@ const Worst worst[] = {
      13400, "search, 30 minutes, this check"},
     {"..4...... .1742.3.. ......... ..835.7.. .7.2..4.. ..5...... ....79... ..3.8.... ......2..", 2,
      11000, "search, 30 minutes, this check"},
+    // The worst of a search of 30 minutes from seeds 1301 to 1305 against
+    // this check, in instructions: a grid of 9 givens on which the walk
+    // with the rules gives up and the searches after it take 10,600 steps,
+    // and one of 18 givens with many solutions, 25,000 steps in all.
+    {"......... ...21.... .....6.5. ....2.... ....3.... ...14.... .......6. ......... .........", 2,
+     7400, "search, 30 minutes, this check"},
+    {"..8.5.... .......8. ..7...3.. ....8...4 .1.9..... ..3..7... 5...1..2. ...6..7.. .9...8...", 2,
+     11000, "search, 30 minutes, this check"},
 };
 
 std::string grid_text(const char *rows)
