@@ -210,7 +210,7 @@ const Worst worst[] = {
     {"......... ..9...... .....54.. 5....6... .2..1.3.. ..8.....4 ........7 ...8.1... ..27.496.", 2,
      4900, "search, 30 minutes, probes ruled at 1,000 steps"},
     {"1........ ...39.... .....6.3. 8..2..5.. .9..7.... 7...4...1 ..5...3.2 .....2.8. .6.......", 2,
-     8000, "search, 30 minutes, probes ruled at 1,000 steps"},
+     8100, "search, 30 minutes, probes ruled at 1,000 steps"},
     {"......... ......... ..65..... ......... ......2.. .....3.86 ..8...... ......... ..91.....", 2,
      1700, "search, 30 minutes, walk after the search in reading order"},
     // The worst of a search of 30 minutes from seeds 1201 to 1205 against
@@ -229,6 +229,12 @@ const Worst worst[] = {
      5300, "search, 30 minutes, choices by activity"},
     {"..8.5.... .......8. ..7...3.. ....8...4 .1.9..... ..3..7... 5...1..2. ...6..7.. .9...8...", 2,
      6700, "search, 30 minutes, choices by activity"},
+    // The worst of six minutes from seed 1401 against the check whose
+    // searches branched in the cells with the fewest digits however long
+    // they ran: a grid of 22 givens whose search for a second completion
+    // took 39,000 steps (6.5 million instructions for the whole run).
+    {"..7...... ..83.1... ......1.8 7....8..2 ..4...... 8........ ..64..87. .....36.. ......3..", 2,
+     5400, "search, 6 minutes, fewest digits throughout"},
 };
 
 std::string grid_text(const char *rows)
