@@ -154,7 +154,7 @@ void set_up(CellCheck &check)
 constexpr std::uint32_t unbounded = ~std::uint32_t{0};
 // The first search of a grid of more than 16 fixed cells, before the
 // matching takes over (prove tells why).
-constexpr std::uint32_t quick_steps = 6000;
+constexpr std::uint32_t quick_steps = 3000;
 // Once a probe's search has taken this many steps, and again at twice as
 // many, and so on, all the rules settle its board: they end a probe that
 // they find dead, and what they take out of a live one is held with it

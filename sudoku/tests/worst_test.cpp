@@ -235,6 +235,12 @@ const Worst worst[] = {
     // took 39,000 steps (6.5 million instructions for the whole run).
     {"..7...... ..83.1... ......1.8 7....8..2 ..4...... 8........ ..64..87. .....36.. ......3..", 2,
      5400, "search, 6 minutes, fewest digits throughout"},
+    // The worst of six minutes from seed 1412 against the check whose first
+    // search of a crowded grid went on for 6,000 steps before the matching
+    // joined in: a grid of 20 givens whose first search took 5,981 (6.0
+    // million instructions for the whole run then).
+    {"....48... ..9..1..3 ..4....6. .......96 ......... ....1..37 ...1..... 936.7..1. .........", 2,
+     4600, "search, 6 minutes, first search of 6,000 steps"},
 };
 
 std::string grid_text(const char *rows)
