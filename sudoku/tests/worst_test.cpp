@@ -235,12 +235,24 @@ const Worst worst[] = {
     // took 39,000 steps (6.5 million instructions for the whole run).
     {"..7...... ..83.1... ......1.8 7....8..2 ..4...... 8........ ..64..87. .....36.. ......3..", 2,
      5400, "search, 6 minutes, fewest digits throughout"},
-    // The worst of six minutes from seed 1412 against the check whose first
-    // search of a crowded grid went on for 6,000 steps before the matching
-    // joined in: a grid of 20 givens whose first search took 5,981 (6.0
-    // million instructions for the whole run then).
+    // The worst of six minutes each from seeds 1411 and 1412 against the
+    // check whose first search of a crowded grid went on for 6,000 steps
+    // before the matching joined in: a grid of 20 givens whose probes meet
+    // six dead ends in a row, each ended by the rules after 2,100 to 3,100
+    // steps, and one of 20 whose first search took 5,981 steps (6.0 million
+    // instructions for the whole run then).
+    {"......... ....9.71. ......... 8.71...56 ......... ......... ...21.9.. ..9..7.8. .8..3.17.", 2,
+     9900, "search, 6 minutes, first search of 6,000 steps"},
     {"....48... ..9..1..3 ..4....6. .......96 ......... ....1..37 ...1..... 936.7..1. .........", 2,
      4600, "search, 6 minutes, first search of 6,000 steps"},
+    // The worst of a search of 30 minutes from seeds 1421 to 1425 against
+    // this check, in counted work: grids of 17 and 18 givens with many
+    // solutions, on which probes that find a completion take up to 10,600
+    // steps, 26,000 in all.
+    {".6....... 2.51..... ......... ...59..7. 5...7...1 ....4...5 ...7....3 ..6.8.... ........6", 2,
+     11300, "search, 30 minutes, this check"},
+    {"........8 ...67..4. ....497.. 1.......6 ......... ......... 4.69.2.7. ..3...... ..5...49.", 2,
+     11300, "search, 30 minutes, this check"},
 };
 
 std::string grid_text(const char *rows)
