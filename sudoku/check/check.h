@@ -71,6 +71,17 @@ inline bool single(Set s)
     return (s & (s - 1U)) == 0;
 }
 
+// The digits in a set, by adding bits in pairs, fours and eights: no
+// library call where the processor has no instruction for it.
+inline std::int32_t count(Set s)
+{
+    std::uint32_t x = s;
+    x = x - (x >> 1 & 0x5555U);
+    x = (x & 0x3333U) + (x >> 2 & 0x3333U);
+    x = (x + (x >> 4)) & 0x0F0FU;
+    return static_cast<std::int32_t>((x + (x >> 8)) & 0x1FU);
+}
+
 inline bool full(const Frame &f, std::int32_t unit)
 {
     return (f.full_units >> unit & 1U) != 0;

@@ -199,6 +199,7 @@ struct RuleWalk {
     std::int32_t reached;
     bool take; // the matching takes what it can
     std::uint32_t steps;
+    Board stuck; // the board of the cell the walk was at when it gave up
 };
 
 // Whether the walk from board `b`, settled with the matching taking what
@@ -216,6 +217,7 @@ Outcome walk_rules(const Board &b, const Frame &f, std::int32_t from, bool taken
     for (Set rest = b.cand[c]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
         w.steps += w.take ? take_steps : ask_steps;
         if (w.steps > rule_steps) {
+            w.stuck = b;
             return Outcome::gave_up;
         }
         Board next = b;
@@ -241,8 +243,16 @@ Outcome walk_rules(const Board &b, const Frame &f, std::int32_t from, bool taken
 }
 
 // The two least completions by the walk with the rules, when it ends within
-// its allowance: then the proof is made, and true.
-bool prove_by_rules(CellCheck &check, const Board &b, const Frame &f)
+// its allowance: then the proof is made, and true. Otherwise `reached`
+// tells how many completions it reached, the least in the proof's least[0]
+// when it reached one, and `path` holds the cells that the walk had filled
+// when it gave up, 0 for the others. Everything that the walk has passed
+// lies before that path in the program's order, and held no completion but
+// the ones it reached: as long as a grid follows the path, each of its cells
+// holds the least digit that may lead to another completion (a floor for
+// least_by_probes).
+bool prove_by_rules(CellCheck &check, const Board &b, const Frame &f, std::uint32_t *path,
+                    std::int32_t &reached)
 {
     Proof &pr = g_kept.proof;
     RuleWalk w;
@@ -253,7 +263,12 @@ bool prove_by_rules(CellCheck &check, const Board &b, const Frame &f)
     ++check.searches;
     const Outcome o = walk_rules(b, f, 0, true, w);
     check.steps += w.steps;
+    reached = w.reached;
     if (o == Outcome::gave_up) {
+        for (std::int32_t c = 0; c < cells; ++c) {
+            const Set at = w.stuck.cand[c];
+            path[c] = single(at) ? static_cast<std::uint32_t>(std::countr_zero(at) + 1) : 0;
+        }
         return false;
     }
     pr.kind = w.reached == 0 ? Known::none : w.reached == 1 ? Known::one : Known::two;
@@ -355,11 +370,16 @@ bool comes_before(const std::uint32_t *a, const std::uint32_t *b)
 // is set); when none does, the completion's digit is the cell's least.
 // Each probe is one of the questions that the program's search would ask,
 // with no set-up: the assumptions and the cells held stay at level 1 from
-// one probe to the next. With `floor`, a completion known to be the least
-// of a larger set, a cell still on its path takes no digit less than its
-// own: those were shown dead. Gives up only when the store is full.
+// one probe to the next. With `floor` (a completion known to be the least
+// of a larger set, or the path where the walk with the rules gave up, 0
+// where it had not filled a cell), a cell still on its path takes no digit
+// less than its own: those were shown dead. A probe's search reads its
+// first run in order to the end of the probe's row `in_order`, and goes
+// where its conflicts lead from the start otherwise. Gives up only when the
+// store is full.
 Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint32_t *&least,
-                        std::uint32_t *&next, bool &replaced, const std::uint32_t *floor)
+                        std::uint32_t *&next, bool &replaced, const std::uint32_t *floor,
+                        bool in_order)
 {
     ++check.searches;
     std::uint32_t before = s.steps;
@@ -383,7 +403,7 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
             }
             before = s.steps;
             take_back(s, 1);
-            Walk w{(c / 9 + 1) * 9, true, true, true, unbounded, false};
+            Walk w{in_order ? (c / 9 + 1) * 9 : 0, true, true, true, unbounded, false};
             w.probe = c * 9 + d;
             w.rules_after = probe_rules_after;
             const Outcome o = explore(s, f, w);
@@ -415,10 +435,16 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
 // The two least completions by probes: the least, from a completion in
 // least[0], and another in least[1] when `two`. Then the least other one,
 // from a completion other than the least that the first probes replaced, or
-// else a search finds. Where they give up, the proof's kind stays as it
-// was.
+// else a search finds. With `least_known`, least[0] is the least already,
+// and only the other is looked for. `path` is where the walk with the
+// rules gave up, or null: a floor for the least, or with `least_known` for
+// the other (prove_by_rules). Probes in order on sparse grids, whose
+// least completion runs through the least digits of the first rows, and
+// led by conflicts on crowded ones (`two`). Where they give up, the
+// proof's kind stays as it was.
 void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::uint16_t *open,
-                     std::uint32_t n, bool two)
+                     std::uint32_t n, bool two, const std::uint32_t *path = nullptr,
+                     bool least_known = false)
 {
     Proof &pr = g_kept.proof;
     std::uint32_t *first = pr.least[0];
@@ -428,7 +454,15 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
         second = pr.least[0];
     }
     bool replaced = two;
-    if (least_by_probes(check, s, f, first, second, replaced, nullptr) != Outcome::found) {
+    if (least_known) {
+        const std::uint32_t before = s.steps;
+        const bool live = open_assumptions(s, f);
+        check.steps += s.steps - before;
+        if (!live) {
+            return; // a completion holds them: never so
+        }
+    } else if (least_by_probes(check, s, f, first, second, replaced, path, !two) !=
+               Outcome::found) {
         return;
     }
     // The values are taken back before the clause goes in: at level 1 the
@@ -439,6 +473,15 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     const std::int32_t clauses = s.clauses;
     Outcome o = add_clause(s, differs, n);
     if (o == Outcome::found && !replaced) {
+        if (least_known && path != nullptr) {
+            // The search for another completion starts out from where the
+            // walk with the rules was, which leads the probes least astray.
+            for (std::int32_t c = 0; c < cells; ++c) {
+                if (path[c] != 0) {
+                    s.phase[c] = static_cast<std::uint8_t>(path[c]);
+                }
+            }
+        }
         o = walk(check, s, f, true, unbounded);
         if (o == Outcome::found) {
             read_completion(s, second);
@@ -448,7 +491,8 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     std::uint32_t *other = spare;
     if (o == Outcome::found) {
         bool again = false;
-        o = least_by_probes(check, s, f, second, other, again, first);
+        o = least_by_probes(check, s, f, second, other, again,
+                            least_known && path != nullptr ? path : first, !two);
     }
     keep_clauses(s, clauses);
     if (o == Outcome::gave_up) {
@@ -565,18 +609,25 @@ void prove(CellCheck &check)
     }
     // Sparse grids: the walk with the rules, which writes the completions
     // it reaches, in order, into the proof; where it gives up, the probes,
-    // from a completion that a search led by its conflicts finds.
-    if (prove_by_rules(check, b, f)) {
+    // from the least when it reached it, or else from a completion that a
+    // search led by its conflicts finds, and from the path where it gave up.
+    std::uint32_t path[cells];
+    std::int32_t reached = 0;
+    if (prove_by_rules(check, b, f, path, reached)) {
         return;
     }
     assume(s, b);
+    if (reached == 1) {
+        prove_by_probes(check, s, f, other, open, false, path, true);
+        return;
+    }
     const Outcome o = walk(check, s, f, false, unbounded);
     if (o != Outcome::found) {
         pr.kind = o == Outcome::dead ? Known::none : Known::tried;
         return;
     }
     read_completion(s, pr.least[0]);
-    prove_by_probes(check, s, f, other, open, false);
+    prove_by_probes(check, s, f, other, open, false, path);
 }
 
 } // namespace
