@@ -437,11 +437,11 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
 // from a completion other than the least that the first probes replaced, or
 // else a search finds. With `least_known`, least[0] is the least already,
 // and only the other is looked for. `path` is where the walk with the
-// rules gave up, or null: a floor for the least, or with `least_known` for
-// the other (prove_by_rules). Probes in order on sparse grids, whose
-// least completion runs through the least digits of the first rows, and
-// led by conflicts on crowded ones (`two`). Where they give up, the
-// proof's kind stays as it was.
+// rules gave up (never null with `least_known`), or null: a floor for the
+// least, or with `least_known` for the other (prove_by_rules). Probes in
+// order on sparse grids, whose least completion runs through the least
+// digits of the first rows, and led by conflicts on crowded ones (`two`).
+// Where they give up, the proof's kind stays as it was.
 void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::uint16_t *open,
                      std::uint32_t n, bool two, const std::uint32_t *path = nullptr,
                      bool least_known = false)
@@ -473,7 +473,7 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     const std::int32_t clauses = s.clauses;
     Outcome o = add_clause(s, differs, n);
     if (o == Outcome::found && !replaced) {
-        if (least_known && path != nullptr) {
+        if (least_known) {
             // The search for another completion starts out from where the
             // walk with the rules was, which leads the probes least astray.
             for (std::int32_t c = 0; c < cells; ++c) {
@@ -491,8 +491,7 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     std::uint32_t *other = spare;
     if (o == Outcome::found) {
         bool again = false;
-        o = least_by_probes(check, s, f, second, other, again,
-                            least_known && path != nullptr ? path : first, !two);
+        o = least_by_probes(check, s, f, second, other, again, least_known ? path : first, !two);
     }
     keep_clauses(s, clauses);
     if (o == Outcome::gave_up) {

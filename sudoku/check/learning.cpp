@@ -526,12 +526,11 @@ constexpr std::uint32_t fewest_steps = 3000;
 // `reading`, and after it one of a cell with the fewest digits left, the
 // one with the most activity among those (among all the open choices
 // `anywhere`), the first in reading order among equals; -1 when none is
-// open. A choice in a cell with few digits left is
-// seldom wrong, and when it is, the dead end shows soon: on the costliest
-// grids known, the searches of a proof do a fifth to a third less work so
-// than with the most active choice anywhere. Once the consequences are
-// drawn, a cell with one digit left holds it, and a cell with more has all
-// of them open.
+// open. A choice in a cell with few digits left is seldom wrong, and when
+// it is, the dead end shows soon: on the costliest grids known, the
+// searches of a proof do a fifth to a third less work so than with the
+// most active choice anywhere. Once the consequences are drawn, a cell
+// with one digit left holds it, and a cell with more has all of them open.
 std::int32_t next_choice(const Learner &s, std::int32_t reading, bool anywhere)
 {
     std::int32_t best = -1;
