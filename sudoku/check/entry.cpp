@@ -288,16 +288,15 @@ std::uint32_t open_cells(const Board &b, std::uint16_t *open)
 }
 
 // One search for the proof, counted in the cell's work: led by its
-// conflicts, after a first run in reading order over the rows of the asked
-// cell and the next, as for a value, asking the matching too when
-// `matching`.
+// conflicts from the start, asking the matching too when `matching`. The
+// proof looks for whole completions, not for the asked cell's rows, and a
+// first run in reading order costs it more than it leads it.
 Outcome walk(CellCheck &check, Learner &s, const Frame &f, bool resume, std::uint32_t max_steps,
              bool matching = false)
 {
     ++check.searches;
     const std::uint32_t before = s.steps;
-    const std::int32_t window = (check.at / 9 + 2) * 9;
-    const Walk w{window < cells ? window : cells, true, true, resume, max_steps, matching};
+    const Walk w{0, true, true, resume, max_steps, matching};
     const Outcome o = explore(s, f, w);
     check.steps += s.steps - before;
     return o;
@@ -373,13 +372,10 @@ bool comes_before(const std::uint32_t *a, const std::uint32_t *b)
 // one probe to the next. With `floor` (a completion known to be the least
 // of a larger set, or the path where the walk with the rules gave up, 0
 // where it had not filled a cell), a cell still on its path takes no digit
-// less than its own: those were shown dead. A probe's search reads its
-// first run in order to the end of the probe's row `in_order`, and goes
-// where its conflicts lead from the start otherwise. Gives up only when the
-// store is full.
+// less than its own: those were shown dead. Gives up only when the store is
+// full.
 Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint32_t *&least,
-                        std::uint32_t *&next, bool &replaced, const std::uint32_t *floor,
-                        bool in_order)
+                        std::uint32_t *&next, bool &replaced, const std::uint32_t *floor)
 {
     ++check.searches;
     std::uint32_t before = s.steps;
@@ -403,7 +399,7 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
             }
             before = s.steps;
             take_back(s, 1);
-            Walk w{in_order ? (c / 9 + 1) * 9 : 0, true, true, true, unbounded, false};
+            Walk w{0, true, true, true, unbounded, false};
             w.probe = c * 9 + d;
             w.rules_after = probe_rules_after;
             const Outcome o = explore(s, f, w);
@@ -432,16 +428,47 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
     return Outcome::found;
 }
 
+// Another completion than the least, `least`, when the walk with the rules
+// reached it and then gave up on `path`: first one that keeps the cells
+// that the path shares with the least, in reading order. The walk passed
+// over everything between the two, so the least other one is at or beyond
+// the path, and most often so close to the least that it keeps all those
+// cells: then the probes have nothing to do there. The search starts out
+// from the path's digits. Dead when there is none so (the cells are taken
+// back, the assumptions open again for a search without them), found with
+// it in the values, or given up when the store is full.
+Outcome other_on_path(CellCheck &check, Learner &s, const Frame &f, const std::uint32_t *least,
+                      const std::uint32_t *path)
+{
+    for (std::int32_t c = 0; c < cells; ++c) {
+        if (path[c] != 0) {
+            s.phase[c] = static_cast<std::uint8_t>(path[c]);
+        }
+    }
+    std::uint32_t before = s.steps;
+    bool held = true;
+    for (std::int32_t c = 0; c < cells && held && path[c] != 0 && path[c] == least[c]; ++c) {
+        held = hold_at_level_one(s, f, holds(c * 9 + static_cast<std::int32_t>(least[c]) - 1));
+    }
+    check.steps += s.steps - before;
+    const Outcome o = held ? walk(check, s, f, true, unbounded) : Outcome::dead;
+    if (o != Outcome::dead) {
+        return o;
+    }
+    before = s.steps;
+    const bool live = open_assumptions(s, f);
+    check.steps += s.steps - before;
+    return live ? Outcome::dead : Outcome::gave_up; // a completion holds them: never so
+}
+
 // The two least completions by probes: the least, from a completion in
 // least[0], and another in least[1] when `two`. Then the least other one,
 // from a completion other than the least that the first probes replaced, or
 // else a search finds. With `least_known`, least[0] is the least already,
 // and only the other is looked for. `path` is where the walk with the
 // rules gave up (never null with `least_known`), or null: a floor for the
-// least, or with `least_known` for the other (prove_by_rules). Probes in
-// order on sparse grids, whose least completion runs through the least
-// digits of the first rows, and led by conflicts on crowded ones (`two`).
-// Where they give up, the proof's kind stays as it was.
+// least, or with `least_known` for the other (prove_by_rules). Where they
+// give up, the proof's kind stays as it was.
 void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::uint16_t *open,
                      std::uint32_t n, bool two, const std::uint32_t *path = nullptr,
                      bool least_known = false)
@@ -461,8 +488,7 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
         if (!live) {
             return; // a completion holds them: never so
         }
-    } else if (least_by_probes(check, s, f, first, second, replaced, path, !two) !=
-               Outcome::found) {
+    } else if (least_by_probes(check, s, f, first, second, replaced, path) != Outcome::found) {
         return;
     }
     // The values are taken back before the clause goes in: at level 1 the
@@ -474,15 +500,11 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     Outcome o = add_clause(s, differs, n);
     if (o == Outcome::found && !replaced) {
         if (least_known) {
-            // The search for another completion starts out from where the
-            // walk with the rules was, which leads the probes least astray.
-            for (std::int32_t c = 0; c < cells; ++c) {
-                if (path[c] != 0) {
-                    s.phase[c] = static_cast<std::uint8_t>(path[c]);
-                }
-            }
+            o = other_on_path(check, s, f, first, path);
         }
-        o = walk(check, s, f, true, unbounded);
+        if (o == Outcome::dead) {
+            o = walk(check, s, f, true, unbounded);
+        }
         if (o == Outcome::found) {
             read_completion(s, second);
         }
@@ -491,7 +513,7 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     std::uint32_t *other = spare;
     if (o == Outcome::found) {
         bool again = false;
-        o = least_by_probes(check, s, f, second, other, again, least_known ? path : first, !two);
+        o = least_by_probes(check, s, f, second, other, again, least_known ? path : first);
     }
     keep_clauses(s, clauses);
     if (o == Outcome::gave_up) {
@@ -603,7 +625,21 @@ void prove(CellCheck &check)
             return;
         }
         read_completion(s, pr.least[1]);
-        prove_by_probes(check, s, f, other, open, true);
+        // Two completions: the walk with the rules, as on sparse grids, and
+        // the probes from the two found and from where it gave up. On a
+        // crowded grid with many completions the probes alone prove again,
+        // at hundreds of steps each, cells that the walk settles at once.
+        std::uint32_t path[cells];
+        std::int32_t reached = 0;
+        if (prove_by_rules(check, b, f, path, reached)) {
+            return;
+        }
+        assume(s, b);
+        if (reached == 1) {
+            prove_by_probes(check, s, f, other, open, false, path, true);
+            return;
+        }
+        prove_by_probes(check, s, f, other, open, true, path);
         return;
     }
     // Sparse grids: the walk with the rules, which writes the completions
