@@ -428,16 +428,18 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
     return Outcome::found;
 }
 
-// Another completion than the least, `least`, when the walk with the rules
-// reached it and then gave up on `path`: first one that keeps the cells
-// that the path shares with the least, in reading order. The walk passed
-// over everything between the two, so the least other one is at or beyond
-// the path, and most often so close to the least that it keeps all those
-// cells: then the probes have nothing to do there. The search starts out
-// from the path's digits. Dead when there is none so (the cells are taken
-// back, the assumptions open again for a search without them), found with
-// it in the values, or given up when the store is full.
-Outcome other_on_path(CellCheck &check, Learner &s, const Frame &f, const std::uint32_t *least,
+// A completion that follows `path`, where the walk with the rules gave up,
+// as far as it can, on the assumptions open at level 1; with `least`, one
+// other than the least, which the walk reached, and only as far as the path
+// shares its cells. The walk passed over everything before the path, so
+// the least completion it did not reach lies at or beyond it, and most
+// often keeps the path's first cells: then the probes have nothing to do
+// there. The search holds the path's cells in reading order up to the
+// first it had not filled, then half as many when that is dead, and so on
+// down to none, and starts out from the path's digits. The cells held are
+// taken back when that is dead; found leaves the completion in the values,
+// dead tells that there is none, and given up that the store is full.
+Outcome completion_on_path(CellCheck &check, Learner &s, const Frame &f, const std::uint32_t *least,
                       const std::uint32_t *path)
 {
     for (std::int32_t c = 0; c < cells; ++c) {
@@ -445,20 +447,31 @@ Outcome other_on_path(CellCheck &check, Learner &s, const Frame &f, const std::u
             s.phase[c] = static_cast<std::uint8_t>(path[c]);
         }
     }
-    std::uint32_t before = s.steps;
-    bool held = true;
-    for (std::int32_t c = 0; c < cells && held && path[c] != 0 && path[c] == least[c]; ++c) {
-        held = hold_at_level_one(s, f, holds(c * 9 + static_cast<std::int32_t>(least[c]) - 1));
+    std::int32_t n = 0;
+    while (n < cells && path[n] != 0 && (least == nullptr || path[n] == least[n])) {
+        ++n;
     }
-    check.steps += s.steps - before;
-    const Outcome o = held ? walk(check, s, f, true, unbounded) : Outcome::dead;
-    if (o != Outcome::dead) {
-        return o;
+    for (;;) {
+        std::uint32_t before = s.steps;
+        bool held = true;
+        for (std::int32_t c = 0; c < n && held; ++c) {
+            held = hold_at_level_one(s, f, holds(c * 9 + static_cast<std::int32_t>(path[c]) - 1));
+        }
+        check.steps += s.steps - before;
+        const Outcome o = held ? walk(check, s, f, true, unbounded) : Outcome::dead;
+        if (o != Outcome::dead || n == 0) {
+            return o;
+        }
+        n /= 2;
+        // The cells held taken back; what was learned stays, so the
+        // assumptions may now be found dead: then there is no completion.
+        before = s.steps;
+        const bool live = open_assumptions(s, f);
+        check.steps += s.steps - before;
+        if (!live) {
+            return Outcome::dead;
+        }
     }
-    before = s.steps;
-    const bool live = open_assumptions(s, f);
-    check.steps += s.steps - before;
-    return live ? Outcome::dead : Outcome::gave_up; // a completion holds them: never so
 }
 
 // The two least completions by probes: the least, from a completion in
@@ -499,12 +512,8 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     const std::int32_t clauses = s.clauses;
     Outcome o = add_clause(s, differs, n);
     if (o == Outcome::found && !replaced) {
-        if (least_known) {
-            o = other_on_path(check, s, f, first, path);
-        }
-        if (o == Outcome::dead) {
-            o = walk(check, s, f, true, unbounded);
-        }
+        o = least_known ? completion_on_path(check, s, f, first, path)
+                        : walk(check, s, f, true, unbounded);
         if (o == Outcome::found) {
             read_completion(s, second);
         }
@@ -656,7 +665,10 @@ void prove(CellCheck &check)
         prove_by_probes(check, s, f, other, open, false, path, true);
         return;
     }
-    const Outcome o = walk(check, s, f, false, unbounded);
+    std::uint32_t before = s.steps;
+    const bool live = open_assumptions(s, f);
+    check.steps += s.steps - before;
+    const Outcome o = live ? completion_on_path(check, s, f, nullptr, path) : Outcome::dead;
     if (o != Outcome::found) {
         pr.kind = o == Outcome::dead ? Known::none : Known::tried;
         return;
