@@ -440,7 +440,7 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
 // taken back when that is dead; found leaves the completion in the values,
 // dead tells that there is none, and given up that the store is full.
 Outcome completion_on_path(CellCheck &check, Learner &s, const Frame &f, const std::uint32_t *least,
-                      const std::uint32_t *path)
+                           const std::uint32_t *path)
 {
     for (std::int32_t c = 0; c < cells; ++c) {
         if (path[c] != 0) {
