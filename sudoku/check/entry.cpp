@@ -148,8 +148,8 @@ void set_up(CellCheck &check)
 // search led by its conflicts, and the probes, cost about what the
 // program's questions one by one would, and where they end is where the
 // proof is made. The walk with the rules finds the two least completions
-// of most sparse grids in a few thousand steps, but on some walks into a
-// dead part of the board that takes it far longer than the probes: it
+// of most grids with many in a few thousand steps, but on some walks into
+// a dead part of the board that takes it far longer than the probes: it
 // gives up early.
 constexpr std::uint32_t unbounded = ~std::uint32_t{0};
 // The first search of a grid of more than 16 fixed cells, before the
@@ -174,8 +174,8 @@ constexpr std::uint32_t ask_steps = 34;
 constexpr std::uint32_t take_steps = 85;
 // What the walk may cost before the proof goes on with the probes: some
 // fifty boards settled with the matching taking what it can, enough for
-// the walk on most sparse grids, and about the cost of a few probes where
-// it gives up.
+// the walk on most grids with many completions, and about the cost of a
+// few probes where it gives up.
 constexpr std::uint32_t rule_steps = 4420;
 
 // The digits of a board whose every cell is down to one.
@@ -601,7 +601,7 @@ void prove(CellCheck &check)
     // least. Any other grid is first asked for some completion and then
     // another, by searches led by their conflicts, which show soonest that
     // there is none; only a grid with two or more goes on to the two least,
-    // by probes from the two found.
+    // by the walk with the rules and by probes from the two found.
     if (fixed > 16) {
         assume(s, b);
         Outcome o = walk(check, s, f, false, quick_steps);
@@ -653,8 +653,9 @@ void prove(CellCheck &check)
     }
     // Sparse grids: the walk with the rules, which writes the completions
     // it reaches, in order, into the proof; where it gives up, the probes,
-    // from the least when it reached it, or else from a completion that a
-    // search led by its conflicts finds, and from the path where it gave up.
+    // from the least when it reached it, or else from a completion that
+    // follows the path where it gave up as far as it can, and from that
+    // path.
     std::uint32_t path[cells];
     std::int32_t reached = 0;
     if (prove_by_rules(check, b, f, path, reached)) {

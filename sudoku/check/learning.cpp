@@ -508,11 +508,11 @@ std::uint64_t luby(std::uint64_t i)
 // A question's first run takes the open cells of the asked cell's row and
 // the next row in reading order, digits ascending, as the program's search
 // will, and ends at its fourth conflict (a search given no cells to read in
-// order has none). When it ends in a complete grid,
-// that grid is the least one over those rows, the one the program's search
-// is heading for, and the questions of the cells that follow are answered
-// from it (see Kept in check.h). Later runs take the open choice with the
-// most activity, and last 32 conflicts times the next term of the sequence.
+// order has none). When it ends in a complete grid, that grid is the least
+// one over those rows, the one the program's search is heading for, and
+// the questions of the cells that follow are answered from it (see Kept in
+// check.h). Later runs take the open choice with the most activity, and
+// last 32 conflicts times the next term of the sequence.
 constexpr std::uint64_t reading_conflicts = 4;
 constexpr std::int32_t window_rows = 1;
 constexpr std::uint64_t restart_unit = 32;
