@@ -246,13 +246,22 @@ const Worst worst[] = {
     {"....48... ..9..1..3 ..4....6. .......96 ......... ....1..37 ...1..... 936.7..1. .........", 2,
      1900, "search, 6 minutes, first search of 6,000 steps"},
     // The worst of a search of 30 minutes from seeds 1421 to 1425 against
-    // this check, in counted work: grids of 17 and 18 givens with many
-    // solutions, on which probes that find a completion take up to 10,600
-    // steps, 26,000 in all.
+    // the check before crowded grids were walked with the rules, in counted
+    // work: grids of 17 and 18 givens with many solutions, on which probes
+    // that find a completion took up to 10,600 steps, 26,000 in all.
     {".6....... 2.51..... ......... ...59..7. 5...7...1 ....4...5 ...7....3 ..6.8.... ........6", 2,
-     2100, "search, 30 minutes, this check"},
+     2100, "search, 30 minutes, crowded grids probed alone"},
     {"........8 ...67..4. ....497.. 1.......6 ......... ......... 4.69.2.7. ..3...... ..5...49.", 2,
-     2300, "search, 30 minutes, this check"},
+     2300, "search, 30 minutes, crowded grids probed alone"},
+    // The worst of a search of 30 minutes from seeds 1441 to 1445 against
+    // this check, in instructions: grids of 22 and 17 givens with many
+    // solutions, on which the walk with the rules gives up before it
+    // reaches a completion, and the probes then move the two completions
+    // found to the two least, cell by cell.
+    {"9.756.1.. .3..2.5.. ..8.4.... ...3....6 .1...9... ....7.... ..2..4..8 ..1...6.. 3.....9..", 2,
+     9900, "search, 30 minutes, this check"},
+    {"..6...... ...2..... ..7...... 1........ ....5.8.. ...7.6.9. ..8...1.4 .7....... 4.15..7..", 2,
+     8500, "search, 30 minutes, this check"},
 };
 
 std::string grid_text(const char *rows)
