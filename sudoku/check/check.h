@@ -231,7 +231,7 @@ bool search(Learner &s, const Frame &f, std::int32_t at);
 // clauses to go on, gives up.
 enum class Outcome : std::uint8_t { dead, found, gave_up };
 struct Walk {
-    std::int32_t reading_end; // the first run decides in reading order up to this cell
+    std::int32_t reading_end; // the first run decides in reading order up to this cell (0: none)
     bool restarts;
     bool store_fixed;
     bool resume; // go on from the assumptions of the last search, kept at level 1

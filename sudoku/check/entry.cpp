@@ -148,8 +148,8 @@ void set_up(CellCheck &check)
 // search led by its conflicts, and the probes, cost about what the
 // program's questions one by one would, and where they end is where the
 // proof is made. The walk with the rules finds the two least completions
-// of most sparse grids in a few thousand steps, but on some walks into a
-// dead part of the board that takes it far longer than the probes: it
+// of most grids with many in a few thousand steps, but on some walks into
+// a dead part of the board that takes it far longer than the probes: it
 // gives up early.
 constexpr std::uint32_t unbounded = ~std::uint32_t{0};
 // The first search of a grid of more than 16 fixed cells, before the
@@ -174,8 +174,8 @@ constexpr std::uint32_t ask_steps = 34;
 constexpr std::uint32_t take_steps = 85;
 // What the walk may cost before the proof goes on with the probes: some
 // fifty boards settled with the matching taking what it can, enough for
-// the walk on most sparse grids, and about the cost of a few probes where
-// it gives up.
+// the walk on most grids with many completions, and about the cost of a
+// few probes where it gives up.
 constexpr std::uint32_t rule_steps = 4420;
 
 // The digits of a board whose every cell is down to one.
@@ -288,16 +288,15 @@ std::uint32_t open_cells(const Board &b, std::uint16_t *open)
 }
 
 // One search for the proof, counted in the cell's work: led by its
-// conflicts, after a first run in reading order over the rows of the asked
-// cell and the next, as for a value, asking the matching too when
-// `matching`.
+// conflicts from the start, asking the matching too when `matching`. The
+// proof looks for whole completions, not for the asked cell's rows, and a
+// first run in reading order costs it more than it leads it.
 Outcome walk(CellCheck &check, Learner &s, const Frame &f, bool resume, std::uint32_t max_steps,
              bool matching = false)
 {
     ++check.searches;
     const std::uint32_t before = s.steps;
-    const std::int32_t window = (check.at / 9 + 2) * 9;
-    const Walk w{window < cells ? window : cells, true, true, resume, max_steps, matching};
+    const Walk w{0, true, true, resume, max_steps, matching};
     const Outcome o = explore(s, f, w);
     check.steps += s.steps - before;
     return o;
@@ -373,13 +372,10 @@ bool comes_before(const std::uint32_t *a, const std::uint32_t *b)
 // one probe to the next. With `floor` (a completion known to be the least
 // of a larger set, or the path where the walk with the rules gave up, 0
 // where it had not filled a cell), a cell still on its path takes no digit
-// less than its own: those were shown dead. A probe's search reads its
-// first run in order to the end of the probe's row `in_order`, and goes
-// where its conflicts lead from the start otherwise. Gives up only when the
-// store is full.
+// less than its own: those were shown dead. Gives up only when the store is
+// full.
 Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint32_t *&least,
-                        std::uint32_t *&next, bool &replaced, const std::uint32_t *floor,
-                        bool in_order)
+                        std::uint32_t *&next, bool &replaced, const std::uint32_t *floor)
 {
     ++check.searches;
     std::uint32_t before = s.steps;
@@ -403,7 +399,7 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
             }
             before = s.steps;
             take_back(s, 1);
-            Walk w{in_order ? (c / 9 + 1) * 9 : 0, true, true, true, unbounded, false};
+            Walk w{0, true, true, true, unbounded, false};
             w.probe = c * 9 + d;
             w.rules_after = probe_rules_after;
             const Outcome o = explore(s, f, w);
@@ -432,16 +428,60 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
     return Outcome::found;
 }
 
+// A completion that follows `path`, where the walk with the rules gave up,
+// as far as it can, on the assumptions open at level 1; with `least`, one
+// other than the least, which the walk reached, and only as far as the path
+// shares its cells. The walk passed over everything before the path, so
+// the least completion it did not reach lies at or beyond it, and most
+// often keeps the path's first cells: then the probes have nothing to do
+// there. The search holds the path's cells in reading order up to the
+// first it had not filled, then half as many when that is dead, and so on
+// down to none, and starts out from the path's digits. The cells held are
+// taken back when that is dead; found leaves the completion in the values,
+// dead tells that there is none, and given up that the store is full.
+Outcome completion_on_path(CellCheck &check, Learner &s, const Frame &f, const std::uint32_t *least,
+                           const std::uint32_t *path)
+{
+    for (std::int32_t c = 0; c < cells; ++c) {
+        if (path[c] != 0) {
+            s.phase[c] = static_cast<std::uint8_t>(path[c]);
+        }
+    }
+    std::int32_t n = 0;
+    while (n < cells && path[n] != 0 && (least == nullptr || path[n] == least[n])) {
+        ++n;
+    }
+    for (;;) {
+        std::uint32_t before = s.steps;
+        bool held = true;
+        for (std::int32_t c = 0; c < n && held; ++c) {
+            held = hold_at_level_one(s, f, holds(c * 9 + static_cast<std::int32_t>(path[c]) - 1));
+        }
+        check.steps += s.steps - before;
+        const Outcome o = held ? walk(check, s, f, true, unbounded) : Outcome::dead;
+        if (o != Outcome::dead || n == 0) {
+            return o;
+        }
+        n /= 2;
+        // The cells held taken back; what was learned stays, so the
+        // assumptions may now be found dead: then there is no completion.
+        before = s.steps;
+        const bool live = open_assumptions(s, f);
+        check.steps += s.steps - before;
+        if (!live) {
+            return Outcome::dead;
+        }
+    }
+}
+
 // The two least completions by probes: the least, from a completion in
 // least[0], and another in least[1] when `two`. Then the least other one,
 // from a completion other than the least that the first probes replaced, or
 // else a search finds. With `least_known`, least[0] is the least already,
 // and only the other is looked for. `path` is where the walk with the
 // rules gave up (never null with `least_known`), or null: a floor for the
-// least, or with `least_known` for the other (prove_by_rules). Probes in
-// order on sparse grids, whose least completion runs through the least
-// digits of the first rows, and led by conflicts on crowded ones (`two`).
-// Where they give up, the proof's kind stays as it was.
+// least, or with `least_known` for the other (prove_by_rules). Where they
+// give up, the proof's kind stays as it was.
 void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::uint16_t *open,
                      std::uint32_t n, bool two, const std::uint32_t *path = nullptr,
                      bool least_known = false)
@@ -461,8 +501,7 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
         if (!live) {
             return; // a completion holds them: never so
         }
-    } else if (least_by_probes(check, s, f, first, second, replaced, path, !two) !=
-               Outcome::found) {
+    } else if (least_by_probes(check, s, f, first, second, replaced, path) != Outcome::found) {
         return;
     }
     // The values are taken back before the clause goes in: at level 1 the
@@ -473,16 +512,8 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     const std::int32_t clauses = s.clauses;
     Outcome o = add_clause(s, differs, n);
     if (o == Outcome::found && !replaced) {
-        if (least_known) {
-            // The search for another completion starts out from where the
-            // walk with the rules was, which leads the probes least astray.
-            for (std::int32_t c = 0; c < cells; ++c) {
-                if (path[c] != 0) {
-                    s.phase[c] = static_cast<std::uint8_t>(path[c]);
-                }
-            }
-        }
-        o = walk(check, s, f, true, unbounded);
+        o = least_known ? completion_on_path(check, s, f, first, path)
+                        : walk(check, s, f, true, unbounded);
         if (o == Outcome::found) {
             read_completion(s, second);
         }
@@ -491,7 +522,7 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     std::uint32_t *other = spare;
     if (o == Outcome::found) {
         bool again = false;
-        o = least_by_probes(check, s, f, second, other, again, least_known ? path : first, !two);
+        o = least_by_probes(check, s, f, second, other, again, least_known ? path : first);
     }
     keep_clauses(s, clauses);
     if (o == Outcome::gave_up) {
@@ -570,7 +601,7 @@ void prove(CellCheck &check)
     // least. Any other grid is first asked for some completion and then
     // another, by searches led by their conflicts, which show soonest that
     // there is none; only a grid with two or more goes on to the two least,
-    // by probes from the two found.
+    // by the walk with the rules and by probes from the two found.
     if (fixed > 16) {
         assume(s, b);
         Outcome o = walk(check, s, f, false, quick_steps);
@@ -603,13 +634,28 @@ void prove(CellCheck &check)
             return;
         }
         read_completion(s, pr.least[1]);
-        prove_by_probes(check, s, f, other, open, true);
+        // Two completions: the walk with the rules, as on sparse grids, and
+        // the probes from the two found and from where it gave up. On a
+        // crowded grid with many completions the probes alone prove again,
+        // at hundreds of steps each, cells that the walk settles at once.
+        std::uint32_t path[cells];
+        std::int32_t reached = 0;
+        if (prove_by_rules(check, b, f, path, reached)) {
+            return;
+        }
+        assume(s, b);
+        if (reached == 1) {
+            prove_by_probes(check, s, f, other, open, false, path, true);
+            return;
+        }
+        prove_by_probes(check, s, f, other, open, true, path);
         return;
     }
     // Sparse grids: the walk with the rules, which writes the completions
     // it reaches, in order, into the proof; where it gives up, the probes,
-    // from the least when it reached it, or else from a completion that a
-    // search led by its conflicts finds, and from the path where it gave up.
+    // from the least when it reached it, or else from a completion that
+    // follows the path where it gave up as far as it can, and from that
+    // path.
     std::uint32_t path[cells];
     std::int32_t reached = 0;
     if (prove_by_rules(check, b, f, path, reached)) {
@@ -620,7 +666,10 @@ void prove(CellCheck &check)
         prove_by_probes(check, s, f, other, open, false, path, true);
         return;
     }
-    const Outcome o = walk(check, s, f, false, unbounded);
+    std::uint32_t before = s.steps;
+    const bool live = open_assumptions(s, f);
+    check.steps += s.steps - before;
+    const Outcome o = live ? completion_on_path(check, s, f, nullptr, path) : Outcome::dead;
     if (o != Outcome::found) {
         pr.kind = o == Outcome::dead ? Known::none : Known::tried;
         return;

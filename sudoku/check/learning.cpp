@@ -507,11 +507,12 @@ std::uint64_t luby(std::uint64_t i)
 
 // A question's first run takes the open cells of the asked cell's row and
 // the next row in reading order, digits ascending, as the program's search
-// will, and ends at its fourth conflict. When it ends in a complete grid,
-// that grid is the least one over those rows, the one the program's search
-// is heading for, and the questions of the cells that follow are answered
-// from it (see Kept in check.h). Later runs take the open choice with the
-// most activity, and last 32 conflicts times the next term of the sequence.
+// will, and ends at its fourth conflict (a search given no cells to read in
+// order has none). When it ends in a complete grid, that grid is the least
+// one over those rows, the one the program's search is heading for, and
+// the questions of the cells that follow are answered from it (see Kept in
+// check.h). Later runs take the open choice with the most activity, and
+// last 32 conflicts times the next term of the sequence.
 constexpr std::uint64_t reading_conflicts = 4;
 constexpr std::int32_t window_rows = 1;
 constexpr std::uint64_t restart_unit = 32;
@@ -680,8 +681,12 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
     s.matched_trail = probing ? s.trail_size : 0;
     bool ask_probe = false;
     const std::uint32_t start = s.steps;
-    std::uint64_t run = 0;
-    std::uint64_t restart_at = walk.restarts ? s.conflicts + reading_conflicts : ~std::uint64_t{0};
+    // With nothing to read in order there is no first run: the search is
+    // led by its conflicts from the start.
+    std::uint64_t run = walk.reading_end > 0 ? 0 : 1;
+    std::uint64_t restart_at = !walk.restarts ? ~std::uint64_t{0}
+                               : run == 0     ? s.conflicts + reading_conflicts
+                                              : s.conflicts + restart_unit * luby(run);
     constexpr std::uint32_t never = ~std::uint32_t{0};
     std::uint32_t rules_at = probing ? walk.rules_after : never;
     Board ruled;

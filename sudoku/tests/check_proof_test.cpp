@@ -304,18 +304,31 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
          "162378459897145236345692718213456897654789123978213564421937685789561342536824971",
          "162378459897145236345692718213456897654789123978213564421967385539824671786531942"},
         // Seventeen givens and many completions: the searches led by their
-        // conflicts find two, and the probes the two least.
-        {"probed from two found",
+        // conflicts find two, and the walk with the rules the two least.
+        {"two found, then walked",
          "..9.8.6.......9.5...567....4.................8.......1..7..54...9.......5....6...",
          "129583647746129358385674129451367892962851734873492561237915486694738215518246973",
          "129583647746129358385674129451368792962751834873492561237915486694837215518246973"},
         // Seventeen givens again: the least other than the least has a
-        // digit between the least's and that of the completion the probes
-        // start from, where the two part.
-        {"probed from two found, parting between",
+        // digit between the least's and those of the two found, where the
+        // two part.
+        {"two found, parting between",
          "..................58......6...2....3..6..42.8.....3........8..781.....5..5.1.....",
          "231465789467839521589721346145287693376954218928613475692548137814376952753192864",
          "231465789649837521587912346475281693396754218128693475962548137814376952753129864"},
+        // Twenty givens: two found, and the walk with the rules gives up
+        // before it reaches a completion; the probes move the two found to
+        // the two least, skipping what the walk passed over.
+        {"two found, the walk given up",
+         ".................3...3.78..1...3.4........96...64....82.8.7.....9..1...4..7....5.",
+         "321968547875124693964357812189236475432785961756491328248579136593612784617843259",
+         "321968547875124693964357812189632475432785961756491328248579136593216784617843259"},
+        // Nineteen givens: the walk reaches the least and gives up on its
+        // way to the other, which the probes find from the path it was on.
+        {"two found, the least walked",
+         "............9....5.....781.1...3.....8.....6....4.5...2.8.......9.1..4....7....59",
+         "321584796874916325965327814152638947489271563736495182248759631593162478617843259",
+         "321658794874912635956347812162839547485721963739465281218594376593176428647283159"},
     };
     for (const Case &c : cases) {
         Board puzzle(c.puzzle);
