@@ -540,6 +540,39 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     pr.kind = o == Outcome::found ? Known::two : Known::one;
 }
 
+// The two least completions of board `b`, or that it has none or one: the
+// walk with the rules, which writes the completions it reaches, in order,
+// into the proof. Where it gives up, the probes, from the least when it
+// reached it, or else from the two completions in the proof when `two`
+// (found by searches before), or from a completion that follows the path
+// where the walk gave up as far as it can; and from that path.
+void walk_and_probe(CellCheck &check, Learner &s, const Frame &f, const Board &b,
+                    const std::uint16_t *open, std::uint32_t n, bool two)
+{
+    std::uint32_t path[cells];
+    std::int32_t reached = 0;
+    if (prove_by_rules(check, b, f, path, reached)) {
+        return;
+    }
+    assume(s, b);
+    if (reached == 1) {
+        prove_by_probes(check, s, f, open, n, false, path, true);
+        return;
+    }
+    if (!two) {
+        const std::uint32_t before = s.steps;
+        const bool live = open_assumptions(s, f);
+        check.steps += s.steps - before;
+        const Outcome o = live ? completion_on_path(check, s, f, nullptr, path) : Outcome::dead;
+        if (o != Outcome::found) {
+            g_kept.proof.kind = o == Outcome::dead ? Known::none : Known::tried;
+            return;
+        }
+        read_completion(s, g_kept.proof.least[0]);
+    }
+    prove_by_probes(check, s, f, open, n, two, path);
+}
+
 // Proves what can be proven about the grid of the set-up board, its asked
 // cell open: no completion, exactly one, or the two least.
 void prove(CellCheck &check)
@@ -634,48 +667,13 @@ void prove(CellCheck &check)
             return;
         }
         read_completion(s, pr.least[1]);
-        // Two completions: the walk with the rules, as on sparse grids, and
-        // the probes from the two found and from where it gave up. On a
-        // crowded grid with many completions the probes alone prove again,
-        // at hundreds of steps each, cells that the walk settles at once.
-        std::uint32_t path[cells];
-        std::int32_t reached = 0;
-        if (prove_by_rules(check, b, f, path, reached)) {
-            return;
-        }
-        assume(s, b);
-        if (reached == 1) {
-            prove_by_probes(check, s, f, other, open, false, path, true);
-            return;
-        }
-        prove_by_probes(check, s, f, other, open, true, path);
+        // On a crowded grid with many completions the probes alone prove
+        // again, at hundreds of steps each, cells that the walk settles at
+        // once.
+        walk_and_probe(check, s, f, b, other, open, true);
         return;
     }
-    // Sparse grids: the walk with the rules, which writes the completions
-    // it reaches, in order, into the proof; where it gives up, the probes,
-    // from the least when it reached it, or else from a completion that
-    // follows the path where it gave up as far as it can, and from that
-    // path.
-    std::uint32_t path[cells];
-    std::int32_t reached = 0;
-    if (prove_by_rules(check, b, f, path, reached)) {
-        return;
-    }
-    assume(s, b);
-    if (reached == 1) {
-        prove_by_probes(check, s, f, other, open, false, path, true);
-        return;
-    }
-    std::uint32_t before = s.steps;
-    const bool live = open_assumptions(s, f);
-    check.steps += s.steps - before;
-    const Outcome o = live ? completion_on_path(check, s, f, nullptr, path) : Outcome::dead;
-    if (o != Outcome::found) {
-        pr.kind = o == Outcome::dead ? Known::none : Known::tried;
-        return;
-    }
-    read_completion(s, pr.least[0]);
-    prove_by_probes(check, s, f, other, open, false, path);
+    walk_and_probe(check, s, f, b, other, open, false);
 }
 
 } // namespace
