@@ -287,6 +287,16 @@ std::uint32_t open_cells(const Board &b, std::uint16_t *open)
     return n;
 }
 
+// The last search's assumptions entered afresh at level 1, counted in the
+// cell's work; false when they are dead.
+bool reopen(CellCheck &check, Learner &s, const Frame &f)
+{
+    const std::uint32_t before = s.steps;
+    const bool live = open_assumptions(s, f);
+    check.steps += s.steps - before;
+    return live;
+}
+
 // One search for the proof, counted in the cell's work: led by its
 // conflicts from the start, asking the matching too when `matching`. The
 // proof looks for whole completions, not for the asked cell's rows, and a
@@ -378,10 +388,7 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
                         std::uint32_t *&next, bool &replaced, const std::uint32_t *floor)
 {
     ++check.searches;
-    std::uint32_t before = s.steps;
-    const bool open = open_assumptions(s, f);
-    check.steps += s.steps - before;
-    if (!open) {
+    if (!reopen(check, s, f)) {
         return Outcome::gave_up; // a completion holds them: never so
     }
     bool on_floor = floor != nullptr;
@@ -397,7 +404,7 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
             if (on_floor && digit < floor[c]) {
                 continue;
             }
-            before = s.steps;
+            const std::uint32_t before = s.steps;
             take_back(s, 1);
             Walk w{0, true, true, true, unbounded, false};
             w.probe = c * 9 + d;
@@ -417,7 +424,7 @@ Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint3
             }
         }
         on_floor = on_floor && least[c] == floor[c];
-        before = s.steps;
+        const std::uint32_t before = s.steps;
         const bool held =
             hold_at_level_one(s, f, holds(c * 9 + static_cast<std::int32_t>(least[c]) - 1));
         check.steps += s.steps - before;
@@ -452,7 +459,7 @@ Outcome completion_on_path(CellCheck &check, Learner &s, const Frame &f, const s
         ++n;
     }
     for (;;) {
-        std::uint32_t before = s.steps;
+        const std::uint32_t before = s.steps;
         bool held = true;
         for (std::int32_t c = 0; c < n && held; ++c) {
             held = hold_at_level_one(s, f, holds(c * 9 + static_cast<std::int32_t>(path[c]) - 1));
@@ -465,10 +472,7 @@ Outcome completion_on_path(CellCheck &check, Learner &s, const Frame &f, const s
         n /= 2;
         // The cells held taken back; what was learned stays, so the
         // assumptions may now be found dead: then there is no completion.
-        before = s.steps;
-        const bool live = open_assumptions(s, f);
-        check.steps += s.steps - before;
-        if (!live) {
+        if (!reopen(check, s, f)) {
             return Outcome::dead;
         }
     }
@@ -495,10 +499,7 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     }
     bool replaced = two;
     if (least_known) {
-        const std::uint32_t before = s.steps;
-        const bool live = open_assumptions(s, f);
-        check.steps += s.steps - before;
-        if (!live) {
+        if (!reopen(check, s, f)) {
             return; // a completion holds them: never so
         }
     } else if (least_by_probes(check, s, f, first, second, replaced, path) != Outcome::found) {
@@ -560,10 +561,8 @@ void walk_and_probe(CellCheck &check, Learner &s, const Frame &f, const Board &b
         return;
     }
     if (!two) {
-        const std::uint32_t before = s.steps;
-        const bool live = open_assumptions(s, f);
-        check.steps += s.steps - before;
-        const Outcome o = live ? completion_on_path(check, s, f, nullptr, path) : Outcome::dead;
+        const Outcome o =
+            reopen(check, s, f) ? completion_on_path(check, s, f, nullptr, path) : Outcome::dead;
         if (o != Outcome::found) {
             g_kept.proof.kind = o == Outcome::dead ? Known::none : Known::tried;
             return;
