@@ -51,8 +51,12 @@ endfunction()
 # libraries it adds for their language; the linker then takes it in as soon
 # as something needs it (a function-local static with a constructor loads
 # libstdc++ at every start, some 1.6 million instructions), so it is taken
-# off that list.
-list(REMOVE_ITEM CMAKE_CXX_IMPLICIT_LINK_LIBRARIES stdc++ c++)
+# off that list. Not under the sanitizers, whose checks of calls through
+# function pointers need the C++ runtime's type information (clang's
+# -fsanitize=function), and whose builds are not measured.
+if(NOT LU_SANITIZE AND NOT LU_FUZZ)
+  list(REMOVE_ITEM CMAKE_CXX_IMPLICIT_LINK_LIBRARIES stdc++ c++)
+endif()
 #
 #   lu_add_program(NAME SOURCE... SUMMARY "what it does, in one line"
 #                  [PAGE OTHER])
