@@ -46,7 +46,17 @@ endfunction()
 
 # A program of the suite: its sources, the common library, and a C link.
 # Linking with the C driver keeps libstdc++ out of the executable: a stray use
-# of the C++ runtime becomes a link error instead of a start-up cost.
+# of the C++ runtime becomes a link error instead of a start-up cost. CMake
+# itself would put the runtime back on a C link of C++ objects, among the
+# libraries it adds for their language; the linker then takes it in as soon
+# as something needs it (a function-local static with a constructor loads
+# libstdc++ at every start, some 1.6 million instructions), so it is taken
+# off that list. Not under the sanitizers, whose checks of calls through
+# function pointers need the C++ runtime's type information (clang's
+# -fsanitize=function), and whose builds are not measured.
+if(NOT LU_SANITIZE AND NOT LU_FUZZ)
+  list(REMOVE_ITEM CMAKE_CXX_IMPLICIT_LINK_LIBRARIES stdc++ c++)
+endif()
 #
 #   lu_add_program(NAME SOURCE... SUMMARY "what it does, in one line"
 #                  [PAGE OTHER])

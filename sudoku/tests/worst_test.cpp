@@ -262,6 +262,14 @@ const Worst worst[] = {
      9900, "search, 30 minutes, this check"},
     {"..6...... ...2..... ..7...... 1........ ....5.8.. ...7.6.9. ..8...1.4 .7....... 4.15..7..", 2,
      8500, "search, 30 minutes, this check"},
+    // The worst of a search of 30 minutes from seeds 1451 to 1455 against
+    // the same check: grids of 20 and 21 givens with many solutions, on
+    // which the walk with the rules gives up before any completion, or
+    // after the least, and the probes do the rest.
+    {"..8.6.3.. .......4. ..6.7.9.8 .......1. ..9.8.2.. .6.....8. ...4..... ..7.9...2 .3...5...", 2,
+     10000, "search, 30 minutes, the same check"},
+    {"9.3..6... ......... 1........ 4..2.71.. .7...3... ....4.7.6 ..95...3. .2...9... 5...7.9..", 2,
+     8800, "search, 30 minutes, the same check"},
 };
 
 std::string grid_text(const char *rows)
