@@ -44,19 +44,21 @@ function(lu_product_flags target)
   target_compile_options(${target} PRIVATE ${LU_WARNINGS} -fno-exceptions -fno-rtti)
 endfunction()
 
-# A program of the suite: its sources, the common library, and a C link.
-# Linking with the C driver keeps libstdc++ out of the executable: a stray use
-# of the C++ runtime becomes a link error instead of a start-up cost. CMake
-# itself would put the runtime back on a C link of C++ objects, among the
-# libraries it adds for their language; the linker then takes it in as soon
-# as something needs it (a function-local static with a constructor loads
-# libstdc++ at every start, some 1.6 million instructions), so it is taken
-# off that list. Not under the sanitizers, whose checks of calls through
-# function pointers need the C++ runtime's type information (clang's
-# -fsanitize=function), and whose builds are not measured.
+# CMake puts the C++ runtime on a C link of C++ objects, among the libraries
+# it adds for their language, and the linker then takes it in as soon as
+# something needs it (a function-local static with a constructor loads
+# libstdc++ at every start, some 1.6 million instructions): it is taken off
+# that list, so that the programs' C link below keeps it out. Not under the
+# sanitizers, whose checks of calls through function pointers need the C++
+# runtime's type information (clang's -fsanitize=function), and whose builds
+# are not measured.
 if(NOT LU_SANITIZE AND NOT LU_FUZZ)
   list(REMOVE_ITEM CMAKE_CXX_IMPLICIT_LINK_LIBRARIES stdc++ c++)
 endif()
+
+# A program of the suite: its sources, the common library, and a C link.
+# Linking with the C driver keeps libstdc++ out of the executable: a stray use
+# of the C++ runtime becomes a link error instead of a start-up cost.
 #
 #   lu_add_program(NAME SOURCE... SUMMARY "what it does, in one line"
 #                  [PAGE OTHER])
