@@ -22,6 +22,9 @@
 // program's search calls the check only on grids without repeats, where
 // every unit qualifies.
 #include <bit>
+#ifdef WDEBUG
+#include <cstdio>
+#endif
 
 #include "check/check.h"
 
@@ -177,6 +180,14 @@ constexpr std::uint32_t take_steps = 85;
 // the walk on most grids with many completions, and about the cost of a
 // few probes where it gives up.
 constexpr std::uint32_t rule_steps = 4420;
+
+// What the quick search may take for one question of the proof by
+// witnesses, and for all of them, in boards, before the question goes to
+// the search that learns, and the proof on without witnesses; and what a
+// board costs as steps of the search that learns.
+constexpr std::uint32_t question_boards = 60;
+constexpr std::uint32_t witness_boards = 3000;
+constexpr std::uint32_t board_steps = 22;
 
 // The digits of a board whose every cell is down to one.
 void read_board(const Board &b, std::uint32_t *digits)
@@ -541,8 +552,243 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
     pr.kind = o == Outcome::found ? Known::two : Known::one;
 }
 
+// The two least completions by witnesses. A witness is a completion found
+// in any order; then cell by cell in reading order the digits below the
+// witness's there are asked, with the cells before held at their least,
+// whether some completion holds them. The first that does gives a new
+// witness, less than the one before; when none does, the witness's digit is
+// the cell's least. The least other completion parts from the least at the
+// last cell where any completion can: from the last cell back, the digits
+// above the least's are asked the same way, and from the first that
+// completes, the least is found as before. Each question goes to the quick
+// search first (tally.cpp), which answers most of them in a few boards;
+// the few that it cannot answer within its allowance, dead ends that only
+// the matching or what is learned ends soon, go to the search that learns.
+struct Witnesses {
+    CellCheck &check;
+    Learner &s;
+    const Frame &f;
+    Allowance a;
+    std::uint32_t prefix[cells]; // the digits the cells are held at, in reading order
+    std::int32_t held;           // how many of them the search that learns holds, -1 none
+};
+
+// The cell held at the digit: the search that learns lets go of what it
+// holds from there on when that is another digit.
+void hold(Witnesses &w, std::int32_t cell, Set bit)
+{
+    const auto digit = static_cast<std::uint32_t>(std::countr_zero(bit) + 1);
+    if (cell < w.held && w.prefix[cell] != digit) {
+        w.held = -1;
+    }
+    w.prefix[cell] = digit;
+}
+
+void take_completion(const Learner &s, Tally &witness)
+{
+    for (std::int32_t x = 0; x < choices; ++x) {
+        if (s.value[x] > 0) {
+            witness.cand[x / 9] = static_cast<Set>(1U << (x % 9));
+        }
+    }
+}
+
+// Whether the board `t`, the cells before `cell` held, with `bit` put in
+// the cell, completes; the completion found goes to `witness`, which leads
+// the quick search. Where that gives up, the search that learns is asked,
+// as a probe on the cells held at level 1 (least_by_probes).
+Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness)
+{
+    if (++w.a.boards > w.a.most) {
+        return Outcome::gave_up;
+    }
+    Tally next = t;
+    if (!put(next, cell, bit)) {
+        return Outcome::dead;
+    }
+    Allowance one{0, question_boards, 0};
+    const Outcome o = find_completion(next, witness, witness.cand, one);
+    w.a.boards += one.boards;
+    w.a.searches += one.searches;
+    if (o != Outcome::gave_up) {
+        return o;
+    }
+    Learner &s = w.s;
+    const std::uint32_t before = s.steps;
+    if (w.held < 0 || w.held > cell) {
+        if (!open_assumptions(s, w.f)) {
+            w.check.steps += s.steps - before;
+            return Outcome::gave_up; // a completion holds them: never so
+        }
+        w.held = 0;
+    }
+    for (; w.held < cell; ++w.held) {
+        const auto x = w.held * 9 + static_cast<std::int32_t>(w.prefix[w.held]) - 1;
+        if (!hold_at_level_one(s, w.f, holds(x))) {
+            w.check.steps += s.steps - before;
+            return Outcome::gave_up; // the cells held are a completion's: never so
+        }
+    }
+    take_back(s, 1);
+    Walk probe{0, true, true, true, unbounded, false};
+    probe.probe = cell * 9 + std::countr_zero(bit);
+    probe.rules_after = probe_rules_after;
+    ++w.check.searches;
+    const Outcome p = explore(s, w.f, probe);
+    w.check.steps += s.steps - before;
+#ifdef WDEBUG
+    fprintf(stderr, "[cdcl c%d %s %u after %u] ", cell, p == Outcome::found ? "Y" : p == Outcome::dead ? "n" : "G", s.steps - before, w.a.boards);
+#endif
+    if (p == Outcome::found) {
+        take_completion(s, witness);
+    }
+    return p;
+}
+
+// The least completion of `t` from cell `from` on, the cells before held,
+// from a witness that completes it. Each cell's board before its digit is
+// put is kept in `kept` when it is not null.
+Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tally *kept)
+{
+    for (std::int32_t c = from; c < cells; ++c) {
+        if (kept != nullptr) {
+            kept[c] = t;
+        }
+        if (single(t.cand[c])) {
+            hold(w, c, t.cand[c]);
+            continue;
+        }
+        const auto below = static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U));
+        for (Set rest = below; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+            const Outcome o = ask(w, t, c, static_cast<Set>(rest & -rest), witness);
+            if (o == Outcome::gave_up) {
+                return o;
+            }
+            if (o == Outcome::found) {
+                break;
+            }
+        }
+        // The witness completes the board with its digit here, so this
+        // cannot fail.
+        static_cast<void>(put(t, c, witness.cand[c]));
+        hold(w, c, witness.cand[c]);
+    }
+    return Outcome::found;
+}
+
+void read_tally(const Tally &t, std::uint32_t *digits)
+{
+    for (std::int32_t c = 0; c < cells; ++c) {
+        digits[c] = static_cast<std::uint32_t>(std::countr_zero(t.cand[c]) + 1);
+    }
+}
+
+// The two least completions of `t` from `witness`, a completion of it:
+// found when there are two, in least[0] and least[1]; dead when there is
+// one, in least[0]; gave up when the allowance ran out or the store filled.
+Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*least)[cells],
+                  std::int32_t &reached)
+{
+    Tally kept[cells];
+    Outcome o = least_from(w, t, 0, witness, kept);
+    if (o != Outcome::found) {
+        return o;
+    }
+    read_tally(witness, least[0]);
+    reached = 1;
+    const Tally first = witness;
+    for (std::int32_t c = cells - 1; c >= 0; --c) {
+        const Tally &before = kept[c];
+        const auto above =
+            static_cast<Set>(before.cand[c] & ~(first.cand[c] | (first.cand[c] - 1U)));
+        for (Set rest = above; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+            const auto bit = static_cast<Set>(rest & -rest);
+            o = ask(w, before, c, bit, witness);
+            if (o == Outcome::gave_up) {
+                return o;
+            }
+            if (o == Outcome::found) {
+                Tally from = before;
+                static_cast<void>(put(from, c, bit));
+                hold(w, c, bit);
+                o = least_from(w, from, c + 1, witness, nullptr);
+                if (o == Outcome::found) {
+                    read_tally(witness, least[1]);
+                    reached = 2;
+                }
+                return o;
+            }
+        }
+    }
+    return Outcome::dead;
+}
+
+// The two least completions of board `b` by witnesses, when they are found
+// within the allowance: then the proof is made, and true. The first
+// witness is the lesser of the two completions in the proof when `two`
+// (found by searches before), else one that the questions' way finds. The
+// quick search's boards are counted in the cell's work as so many steps
+// each.
+bool prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Board &b, bool two)
+{
+    Proof &pr = g_kept.proof;
+    Witnesses w{check, s, f, Allowance{0, witness_boards, 0}, {}, -1};
+    Tally t;
+    Tally witness;
+    std::uint32_t found[2][cells];
+    std::int32_t reached = 0;
+    Outcome o = Outcome::dead;
+    if (tally_board(b, t)) {
+        Board settled{};
+        for (std::int32_t c = 0; c < cells; ++c) {
+            settled.cand[c] = t.cand[c];
+        }
+        assume(s, settled);
+        if (two) {
+            const std::uint32_t *lesser =
+                comes_before(pr.least[1], pr.least[0]) ? pr.least[1] : pr.least[0];
+            for (std::int32_t c = 0; c < cells; ++c) {
+                witness.cand[c] = static_cast<Set>(1U << (lesser[c] - 1U));
+            }
+            o = Outcome::found;
+        } else {
+            for (Set &x : witness.cand) {
+                x = 0;
+            }
+            Allowance one{0, question_boards, 0};
+            o = find_completion(t, witness, witness.cand, one);
+            w.a.boards += one.boards;
+            w.a.searches += one.searches;
+            if (o == Outcome::gave_up) {
+                o = walk(check, s, f, false, unbounded, true);
+                if (o == Outcome::found) {
+                    take_completion(s, witness);
+                }
+            }
+        }
+        if (o == Outcome::found) {
+            o = least_two(w, t, witness, found, reached);
+        }
+    }
+    check.searches += w.a.searches;
+    check.steps += w.a.boards * board_steps;
+    if (o == Outcome::gave_up) {
+        return false;
+    }
+    for (std::int32_t k = 0; k < reached; ++k) {
+        for (std::int32_t c = 0; c < cells; ++c) {
+            pr.least[k][c] = found[k][c];
+        }
+    }
+    pr.kind = reached == 0 ? Known::none : reached == 1 ? Known::one : Known::two;
+    if (reached > 0) {
+        keep_completion(pr.least[0]);
+    }
+    return true;
+}
+
 // The two least completions of board `b`, or that it has none or one: the
-// walk with the rules, which writes the completions it reaches, in order,
+// quick search, then the walk with the rules, which writes the completions it reaches, in order,
 // into the proof. Where it gives up, the probes, from the least when it
 // reached it, or else from the two completions in the proof when `two`
 // (found by searches before), or from a completion that follows the path
@@ -550,6 +796,9 @@ void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::ui
 void walk_and_probe(CellCheck &check, Learner &s, const Frame &f, const Board &b,
                     const std::uint16_t *open, std::uint32_t n, bool two)
 {
+    if (prove_by_witnesses(check, s, f, b, two)) {
+        return;
+    }
     std::uint32_t path[cells];
     std::int32_t reached = 0;
     if (prove_by_rules(check, b, f, path, reached)) {
