@@ -185,6 +185,8 @@ constexpr std::uint32_t rule_steps = 4420;
 // witnesses, and for all of them, in boards, before the question goes to
 // the search that learns, and the proof on without witnesses; and what a
 // board costs as steps of the search that learns.
+constexpr std::uint32_t first_boards = 40;
+constexpr std::uint32_t first_quick = 30;
 constexpr std::uint32_t question_boards = 60;
 constexpr std::uint32_t witness_boards = 3000;
 constexpr std::uint32_t board_steps = 22;
@@ -606,10 +608,34 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     if (!put(next, cell, bit)) {
         return Outcome::dead;
     }
-    Allowance one{0, question_boards, 0};
-    const Outcome o = find_completion(next, witness, witness.cand, one);
+    Allowance one{0, first_boards, 0};
+    Outcome o = find_completion(next, witness, witness.cand, one);
+    if (o == Outcome::gave_up) {
+        // A dead end that the singles take long to show is most often
+        // one that the matching shows at once: all the rules settle the
+        // board, and the quick search goes on from what they leave.
+        Board b{};
+        for (std::int32_t c = 0; c < cells; ++c) {
+            b.cand[c] = next.cand[c];
+        }
+        for (std::uint32_t &n : b.news) {
+            n = every_unit;
+        }
+        Pending p;
+        p.n = 0;
+        w.check.steps += take_steps;
+        o = settle(b, w.f, p, Rules::match_once) && tally_board(b, next) ? Outcome::gave_up
+                                                                  : Outcome::dead;
+        if (o == Outcome::gave_up) {
+            one.most += question_boards;
+            o = find_completion(next, witness, witness.cand, one);
+        }
+    }
     w.a.boards += one.boards;
     w.a.searches += one.searches;
+#ifdef WDEBUG
+    fprintf(stderr, "(c%d d%d %s %u) ", cell, std::countr_zero(bit) + 1, o == Outcome::found ? "Y" : o == Outcome::dead ? "n" : "G", one.boards);
+#endif
     if (o != Outcome::gave_up) {
         return o;
     }
@@ -772,6 +798,9 @@ bool prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
     }
     check.searches += w.a.searches;
     check.steps += w.a.boards * board_steps;
+#ifdef WDEBUG
+    fprintf(stderr, "\nTOTAL boards %u %s\n", w.a.boards, o == Outcome::gave_up ? "GAVEUP" : "done");
+#endif
     if (o == Outcome::gave_up) {
         return false;
     }
@@ -819,6 +848,28 @@ void walk_and_probe(CellCheck &check, Learner &s, const Frame &f, const Board &b
         read_completion(s, g_kept.proof.least[0]);
     }
     prove_by_probes(check, s, f, open, n, two, path);
+}
+
+// A completion of board `b` by the quick search, within `most` boards, read
+// into `digits`; with it the assumptions of `b`, set by the caller, are
+// entered at level 1 for the searches that follow.
+Outcome quick_completion(CellCheck &check, Learner &s, const Frame &f, const Board &b,
+                         std::uint32_t most, std::uint32_t *digits)
+{
+    Tally t;
+    Tally found;
+    Allowance a{0, most, 0};
+    const Set none[cells] = {};
+    Outcome o = tally_board(b, t) ? find_completion(t, found, none, a) : Outcome::dead;
+    check.searches += a.searches;
+    check.steps += a.boards * board_steps;
+    if (o == Outcome::found) {
+        read_tally(found, digits);
+        if (!reopen(check, s, f)) {
+            o = Outcome::gave_up; // a completion holds them: never so
+        }
+    }
+    return o;
 }
 
 // Proves what can be proven about the grid of the set-up board, its asked
@@ -885,7 +936,11 @@ void prove(CellCheck &check)
     // by the walk with the rules and by probes from the two found.
     if (fixed > 16) {
         assume(s, b);
-        Outcome o = walk(check, s, f, false, quick_steps);
+        Outcome o = quick_completion(check, s, f, b, first_quick, pr.least[0]);
+        bool quick = o == Outcome::found;
+        if (o == Outcome::gave_up) {
+            o = walk(check, s, f, false, quick_steps);
+        }
         // A grid on which the first search takes long is one where the
         // matching ends what keeps it long: it settles the board, and the
         // searches that follow ask it too.
@@ -902,12 +957,15 @@ void prove(CellCheck &check)
             }
             assume(s, b);
             o = walk(check, s, f, false, unbounded, true);
+            quick = false;
         }
         if (o != Outcome::found) {
             pr.kind = o == Outcome::dead ? Known::none : Known::tried;
             return;
         }
-        read_completion(s, pr.least[0]);
+        if (!quick) {
+            read_completion(s, pr.least[0]);
+        }
         keep_completion(pr.least[0]);
         o = other_than(check, s, f, pr.least[0], other, open, hard);
         if (o != Outcome::found) {
