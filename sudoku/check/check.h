@@ -282,11 +282,10 @@ struct Tally {
     std::uint64_t spots[9][2];          // the same as bits: cells 0-63, then 64-80
     std::int32_t open;                  // cells with more than one digit
 };
-// What the quick search may take: boards set up, and the searches begun.
+// What the quick search has taken, in boards set up, and may take.
 struct Allowance {
     std::uint32_t boards;
     std::uint32_t most;
-    std::uint32_t searches;
 };
 // The tally of a board that the singles have settled; false when dead.
 bool tally_board(const Board &b, Tally &t);

@@ -147,16 +147,14 @@ void set_up(CellCheck &check)
                      : 0;
 }
 
-// What the searches of the proof may take. Most have no allowance: a
-// search led by its conflicts, and the probes, cost about what the
-// program's questions one by one would, and where they end is where the
-// proof is made. The walk with the rules finds the two least completions
-// of most grids with many in a few thousand steps, but on some walks into
-// a dead part of the board that takes it far longer than the probes: it
-// gives up early.
+// What the searches of the proof may take. The searches led by their
+// conflicts have no allowance but the store's: where they end is where the
+// proof is made.
 constexpr std::uint32_t unbounded = ~std::uint32_t{0};
 // The first search of a grid of more than 16 fixed cells, before the
-// matching takes over (prove tells why).
+// matching takes over (prove tells why): the quick search's boards, then
+// the learning search's steps.
+constexpr std::uint32_t first_boards = 30;
 constexpr std::uint32_t quick_steps = 3000;
 // Once a probe's search has taken this many steps, and again at twice as
 // many, and so on, all the rules settle its board: they end a probe that
@@ -165,31 +163,20 @@ constexpr std::uint32_t quick_steps = 3000;
 // with many completions, whose probes are long but seldom dead, it costs
 // more than it saves.
 constexpr std::uint32_t probe_rules_after = 2000;
-
-// The walk of the board in the program's order with the rules at every
-// step, for the two least completions: each node puts in the first open
-// cell each digit left to it in turn and settles the board. At first the
-// matching only asks whether every unit can still be matched at all; once a
-// digit that the rules let through is found to lead nowhere, the matching
-// takes what it can too, from there on. A step of the walk costs about as
-// much as these many steps of the search that learns.
-constexpr std::uint32_t ask_steps = 34;
-constexpr std::uint32_t take_steps = 85;
-// What the walk may cost before the proof goes on with the probes: some
-// fifty boards settled with the matching taking what it can, enough for
-// the walk on most grids with many completions, and about the cost of a
-// few probes where it gives up.
-constexpr std::uint32_t rule_steps = 4420;
-
-// What the quick search may take for one question of the proof by
-// witnesses, and for all of them, in boards, before the question goes to
-// the search that learns, and the proof on without witnesses; and what a
-// board costs as steps of the search that learns.
-constexpr std::uint32_t first_boards = 40;
-constexpr std::uint32_t first_quick = 30;
-constexpr std::uint32_t question_boards = 60;
-constexpr std::uint32_t witness_boards = 3000;
-constexpr std::uint32_t board_steps = 22;
+// What a question of the proof by witnesses may take of the quick search,
+// in boards: so many before all the rules settle its board, and so many
+// more after. Most questions take a few boards, or some dozens where the
+// search has to go deep for a completion; one that takes more is a dead
+// end that the matching or the learning ends sooner. Once the questions of
+// a proof have taken witness_boards, the rest go to the learning search
+// at once.
+constexpr std::uint32_t question_boards = 40;
+constexpr std::uint32_t ruled_boards = 60;
+constexpr std::uint32_t witness_boards = 800;
+// What a board of the quick search, and a settling with all the rules,
+// cost as steps of the search that learns.
+constexpr std::uint32_t board_steps = 16;
+constexpr std::uint32_t rules_steps = 85;
 
 // The digits of a board whose every cell is down to one.
 void read_board(const Board &b, std::uint32_t *digits)
@@ -205,87 +192,6 @@ void the_one_completion(const Board &b)
 {
     read_board(b, g_kept.proof.least[0]);
     g_kept.proof.kind = Known::one;
-}
-
-struct RuleWalk {
-    std::uint32_t (*least)[cells]; // the completions reached, in order: the proof's
-    std::int32_t reached;
-    bool take; // the matching takes what it can
-    std::uint32_t steps;
-    Board stuck; // the board of the cell the walk was at when it gave up
-};
-
-// Whether the walk from board `b`, settled with the matching taking what
-// it can when `taken`, reaches enough completions, none (dead), or gives up.
-Outcome walk_rules(const Board &b, const Frame &f, std::int32_t from, bool taken, RuleWalk &w)
-{
-    std::int32_t c = from;
-    while (c < cells && single(b.cand[c])) {
-        ++c;
-    }
-    if (c == cells) {
-        read_board(b, w.least[w.reached]);
-        return ++w.reached == 2 ? Outcome::found : Outcome::dead;
-    }
-    for (Set rest = b.cand[c]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
-        w.steps += w.take ? take_steps : ask_steps;
-        if (w.steps > rule_steps) {
-            w.stuck = b;
-            return Outcome::gave_up;
-        }
-        Board next = b;
-        next.cand[c] = static_cast<Set>(rest & -rest);
-        mark(next, static_cast<std::uint8_t>(c));
-        if (w.take && !taken) {
-            next.news[match_rule] = every_unit; // the units were only asked
-        }
-        Pending p;
-        p.n = 1;
-        p.cell[0] = static_cast<std::uint8_t>(c);
-        const bool take = w.take;
-        if (!settle(next, f, p, take ? Rules::match_once : Rules::matchable)) {
-            continue;
-        }
-        const Outcome o = walk_rules(next, f, c + 1, take, w);
-        if (o != Outcome::dead) {
-            return o;
-        }
-        w.take = true;
-    }
-    return Outcome::dead;
-}
-
-// The two least completions by the walk with the rules, when it ends within
-// its allowance: then the proof is made, and true. Otherwise `reached`
-// tells how many completions it reached, the least in the proof's least[0]
-// when it reached one, and `path` holds the cells that the walk had filled
-// when it gave up, 0 for the others. Everything that the walk has passed
-// lies before that path in the program's order, and held no completion but
-// the ones it reached: as long as a grid follows the path, each of its cells
-// holds the least digit that may lead to another completion (a floor for
-// least_by_probes).
-bool prove_by_rules(CellCheck &check, const Board &b, const Frame &f, std::uint32_t *path,
-                    std::int32_t &reached)
-{
-    Proof &pr = g_kept.proof;
-    RuleWalk w;
-    w.least = pr.least;
-    w.reached = 0;
-    w.take = false;
-    w.steps = 0;
-    ++check.searches;
-    const Outcome o = walk_rules(b, f, 0, true, w);
-    check.steps += w.steps;
-    reached = w.reached;
-    if (o == Outcome::gave_up) {
-        for (std::int32_t c = 0; c < cells; ++c) {
-            const Set at = w.stuck.cand[c];
-            path[c] = single(at) ? static_cast<std::uint32_t>(std::countr_zero(at) + 1) : 0;
-        }
-        return false;
-    }
-    pr.kind = w.reached == 0 ? Known::none : w.reached == 1 ? Known::one : Known::two;
-    return true;
 }
 
 // The cells of a board that are still open, put in `open`; their count.
@@ -383,177 +289,6 @@ bool comes_before(const std::uint32_t *a, const std::uint32_t *b)
     return a[c] < b[c];
 }
 
-// The least completion of the last search's assumptions, by probes.
-// `least` holds a completion on entry. Cell by cell in reading order, each
-// digit left that is less than the completion's there is tried, with the
-// cells before held at their least, by a search led by its conflicts: a
-// probe. The first that completes gives a new completion, less than the
-// one before, which goes to `next` (the two trade places, and `replaced`
-// is set); when none does, the completion's digit is the cell's least.
-// Each probe is one of the questions that the program's search would ask,
-// with no set-up: the assumptions and the cells held stay at level 1 from
-// one probe to the next. With `floor` (a completion known to be the least
-// of a larger set, or the path where the walk with the rules gave up, 0
-// where it had not filled a cell), a cell still on its path takes no digit
-// less than its own: those were shown dead. Gives up only when the store is
-// full.
-Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint32_t *&least,
-                        std::uint32_t *&next, bool &replaced, const std::uint32_t *floor)
-{
-    ++check.searches;
-    if (!reopen(check, s, f)) {
-        return Outcome::gave_up; // a completion holds them: never so
-    }
-    bool on_floor = floor != nullptr;
-    for (std::int32_t c = 0; c < cells; ++c) {
-        const Set left = s.digits[c];
-        for (Set rest = single(left) ? Set{0} : left; rest != 0;
-             rest = static_cast<Set>(rest & (rest - 1U))) {
-            const std::int32_t d = std::countr_zero(rest);
-            const auto digit = static_cast<std::uint32_t>(d + 1);
-            if (digit >= least[c]) {
-                break;
-            }
-            if (on_floor && digit < floor[c]) {
-                continue;
-            }
-            const std::uint32_t before = s.steps;
-            take_back(s, 1);
-            Walk w{0, true, true, true, unbounded, false};
-            w.probe = c * 9 + d;
-            w.rules_after = probe_rules_after;
-            const Outcome o = explore(s, f, w);
-            check.steps += s.steps - before;
-            if (o == Outcome::gave_up) {
-                return o;
-            }
-            if (o == Outcome::found) {
-                std::uint32_t *const t = next;
-                next = least;
-                least = t;
-                replaced = true;
-                read_completion(s, least);
-                break;
-            }
-        }
-        on_floor = on_floor && least[c] == floor[c];
-        const std::uint32_t before = s.steps;
-        const bool held =
-            hold_at_level_one(s, f, holds(c * 9 + static_cast<std::int32_t>(least[c]) - 1));
-        check.steps += s.steps - before;
-        if (!held) {
-            return Outcome::gave_up; // the cells held are a completion's: never so
-        }
-    }
-    return Outcome::found;
-}
-
-// A completion that follows `path`, where the walk with the rules gave up,
-// as far as it can, on the assumptions open at level 1; with `least`, one
-// other than the least, which the walk reached, and only as far as the path
-// shares its cells. The walk passed over everything before the path, so
-// the least completion it did not reach lies at or beyond it, and most
-// often keeps the path's first cells: then the probes have nothing to do
-// there. The search holds the path's cells in reading order up to the
-// first it had not filled, then half as many when that is dead, and so on
-// down to none, and starts out from the path's digits. The cells held are
-// taken back when that is dead; found leaves the completion in the values,
-// dead tells that there is none, and given up that the store is full.
-Outcome completion_on_path(CellCheck &check, Learner &s, const Frame &f, const std::uint32_t *least,
-                           const std::uint32_t *path)
-{
-    for (std::int32_t c = 0; c < cells; ++c) {
-        if (path[c] != 0) {
-            s.phase[c] = static_cast<std::uint8_t>(path[c]);
-        }
-    }
-    std::int32_t n = 0;
-    while (n < cells && path[n] != 0 && (least == nullptr || path[n] == least[n])) {
-        ++n;
-    }
-    for (;;) {
-        const std::uint32_t before = s.steps;
-        bool held = true;
-        for (std::int32_t c = 0; c < n && held; ++c) {
-            held = hold_at_level_one(s, f, holds(c * 9 + static_cast<std::int32_t>(path[c]) - 1));
-        }
-        check.steps += s.steps - before;
-        const Outcome o = held ? walk(check, s, f, true, unbounded) : Outcome::dead;
-        if (o != Outcome::dead || n == 0) {
-            return o;
-        }
-        n /= 2;
-        // The cells held taken back; what was learned stays, so the
-        // assumptions may now be found dead: then there is no completion.
-        if (!reopen(check, s, f)) {
-            return Outcome::dead;
-        }
-    }
-}
-
-// The two least completions by probes: the least, from a completion in
-// least[0], and another in least[1] when `two`. Then the least other one,
-// from a completion other than the least that the first probes replaced, or
-// else a search finds. With `least_known`, least[0] is the least already,
-// and only the other is looked for. `path` is where the walk with the
-// rules gave up (never null with `least_known`), or null: a floor for the
-// least, or with `least_known` for the other (prove_by_rules). Where they
-// give up, the proof's kind stays as it was.
-void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::uint16_t *open,
-                     std::uint32_t n, bool two, const std::uint32_t *path = nullptr,
-                     bool least_known = false)
-{
-    Proof &pr = g_kept.proof;
-    std::uint32_t *first = pr.least[0];
-    std::uint32_t *second = pr.least[1];
-    if (two && comes_before(second, first)) {
-        first = pr.least[1];
-        second = pr.least[0];
-    }
-    bool replaced = two;
-    if (least_known) {
-        if (!reopen(check, s, f)) {
-            return; // a completion holds them: never so
-        }
-    } else if (least_by_probes(check, s, f, first, second, replaced, path) != Outcome::found) {
-        return;
-    }
-    // The values are taken back before the clause goes in: at level 1 the
-    // least is held, and the clause would find them all false.
-    take_back(s, -1);
-    std::uint16_t differs[cells];
-    differs_from(first, open, n, differs);
-    const std::int32_t clauses = s.clauses;
-    Outcome o = add_clause(s, differs, n);
-    if (o == Outcome::found && !replaced) {
-        o = least_known ? completion_on_path(check, s, f, first, path)
-                        : walk(check, s, f, true, unbounded);
-        if (o == Outcome::found) {
-            read_completion(s, second);
-        }
-    }
-    std::uint32_t spare[cells];
-    std::uint32_t *other = spare;
-    if (o == Outcome::found) {
-        bool again = false;
-        o = least_by_probes(check, s, f, second, other, again, least_known ? path : first);
-    }
-    keep_clauses(s, clauses);
-    if (o == Outcome::gave_up) {
-        return;
-    }
-    // The two into their places: each element read before either is
-    // written, so that two that have traded places trade back.
-    for (std::int32_t c = 0; c < cells; ++c) {
-        const std::uint32_t a = first[c];
-        const std::uint32_t b = second[c];
-        pr.least[0][c] = a;
-        pr.least[1][c] = b;
-    }
-    keep_completion(pr.least[0]);
-    pr.kind = o == Outcome::found ? Known::two : Known::one;
-}
-
 // The two least completions by witnesses. A witness is a completion found
 // in any order; then cell by cell in reading order the digits below the
 // witness's there are asked, with the cells before held at their least,
@@ -598,19 +333,22 @@ void take_completion(const Learner &s, Tally &witness)
 // Whether the board `t`, the cells before `cell` held, with `bit` put in
 // the cell, completes; the completion found goes to `witness`, which leads
 // the quick search. Where that gives up, the search that learns is asked,
-// as a probe on the cells held at level 1 (least_by_probes).
+// as a probe on top of the cells held at level 1.
 Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness)
 {
-    if (++w.a.boards > w.a.most) {
-        return Outcome::gave_up;
-    }
+    ++w.a.boards;
     Tally next = t;
     if (!put(next, cell, bit)) {
         return Outcome::dead;
     }
-    Allowance one{0, first_boards, 0};
-    Outcome o = find_completion(next, witness, witness.cand, one);
-    if (o == Outcome::gave_up) {
+    // Once the quick search has used its allowance, every question goes to
+    // the search that learns.
+    Outcome o = Outcome::gave_up;
+    Allowance one{0, w.a.boards <= w.a.most ? question_boards : 0};
+    if (one.most > 0) {
+        o = find_completion(next, witness, witness.cand, one);
+    }
+    if (o == Outcome::gave_up && one.most > 0) {
         // A dead end that the singles take long to show is most often
         // one that the matching shows at once: all the rules settle the
         // board, and the quick search goes on from what they leave.
@@ -623,16 +361,15 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         }
         Pending p;
         p.n = 0;
-        w.check.steps += take_steps;
+        w.check.steps += rules_steps;
         o = settle(b, w.f, p, Rules::match_once) && tally_board(b, next) ? Outcome::gave_up
-                                                                  : Outcome::dead;
+                                                                          : Outcome::dead;
         if (o == Outcome::gave_up) {
-            one.most += question_boards;
+            one.most += ruled_boards;
             o = find_completion(next, witness, witness.cand, one);
         }
     }
     w.a.boards += one.boards;
-    w.a.searches += one.searches;
 #ifdef WDEBUG
     fprintf(stderr, "(c%d d%d %s %u) ", cell, std::countr_zero(bit) + 1, o == Outcome::found ? "Y" : o == Outcome::dead ? "n" : "G", one.boards);
 #endif
@@ -755,10 +492,10 @@ Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*
 // (found by searches before), else one that the questions' way finds. The
 // quick search's boards are counted in the cell's work as so many steps
 // each.
-bool prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Board &b, bool two)
+void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Board &b, bool two)
 {
     Proof &pr = g_kept.proof;
-    Witnesses w{check, s, f, Allowance{0, witness_boards, 0}, {}, -1};
+    Witnesses w{check, s, f, Allowance{0, witness_boards}, {}, -1};
     Tally t;
     Tally witness;
     std::uint32_t found[2][cells];
@@ -781,11 +518,10 @@ bool prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             for (Set &x : witness.cand) {
                 x = 0;
             }
-            Allowance one{0, question_boards, 0};
+            Allowance one{0, question_boards + ruled_boards};
             o = find_completion(t, witness, witness.cand, one);
             w.a.boards += one.boards;
-            w.a.searches += one.searches;
-            if (o == Outcome::gave_up) {
+                    if (o == Outcome::gave_up) {
                 o = walk(check, s, f, false, unbounded, true);
                 if (o == Outcome::found) {
                     take_completion(s, witness);
@@ -796,13 +532,13 @@ bool prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             o = least_two(w, t, witness, found, reached);
         }
     }
-    check.searches += w.a.searches;
+    ++check.searches;
     check.steps += w.a.boards * board_steps;
 #ifdef WDEBUG
     fprintf(stderr, "\nTOTAL boards %u %s\n", w.a.boards, o == Outcome::gave_up ? "GAVEUP" : "done");
 #endif
     if (o == Outcome::gave_up) {
-        return false;
+        return;
     }
     for (std::int32_t k = 0; k < reached; ++k) {
         for (std::int32_t c = 0; c < cells; ++c) {
@@ -813,41 +549,6 @@ bool prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
     if (reached > 0) {
         keep_completion(pr.least[0]);
     }
-    return true;
-}
-
-// The two least completions of board `b`, or that it has none or one: the
-// quick search, then the walk with the rules, which writes the completions it reaches, in order,
-// into the proof. Where it gives up, the probes, from the least when it
-// reached it, or else from the two completions in the proof when `two`
-// (found by searches before), or from a completion that follows the path
-// where the walk gave up as far as it can; and from that path.
-void walk_and_probe(CellCheck &check, Learner &s, const Frame &f, const Board &b,
-                    const std::uint16_t *open, std::uint32_t n, bool two)
-{
-    if (prove_by_witnesses(check, s, f, b, two)) {
-        return;
-    }
-    std::uint32_t path[cells];
-    std::int32_t reached = 0;
-    if (prove_by_rules(check, b, f, path, reached)) {
-        return;
-    }
-    assume(s, b);
-    if (reached == 1) {
-        prove_by_probes(check, s, f, open, n, false, path, true);
-        return;
-    }
-    if (!two) {
-        const Outcome o =
-            reopen(check, s, f) ? completion_on_path(check, s, f, nullptr, path) : Outcome::dead;
-        if (o != Outcome::found) {
-            g_kept.proof.kind = o == Outcome::dead ? Known::none : Known::tried;
-            return;
-        }
-        read_completion(s, g_kept.proof.least[0]);
-    }
-    prove_by_probes(check, s, f, open, n, two, path);
 }
 
 // A completion of board `b` by the quick search, within `most` boards, read
@@ -858,10 +559,10 @@ Outcome quick_completion(CellCheck &check, Learner &s, const Frame &f, const Boa
 {
     Tally t;
     Tally found;
-    Allowance a{0, most, 0};
+    Allowance a{0, most};
     const Set none[cells] = {};
     Outcome o = tally_board(b, t) ? find_completion(t, found, none, a) : Outcome::dead;
-    check.searches += a.searches;
+    ++check.searches;
     check.steps += a.boards * board_steps;
     if (o == Outcome::found) {
         read_tally(found, digits);
@@ -933,10 +634,10 @@ void prove(CellCheck &check)
     // least. Any other grid is first asked for some completion and then
     // another, by searches led by their conflicts, which show soonest that
     // there is none; only a grid with two or more goes on to the two least,
-    // by the walk with the rules and by probes from the two found.
+    // by witnesses from the lesser of the two found.
     if (fixed > 16) {
         assume(s, b);
-        Outcome o = quick_completion(check, s, f, b, first_quick, pr.least[0]);
+        Outcome o = quick_completion(check, s, f, b, first_boards, pr.least[0]);
         bool quick = o == Outcome::found;
         if (o == Outcome::gave_up) {
             o = walk(check, s, f, false, quick_steps);
@@ -973,13 +674,10 @@ void prove(CellCheck &check)
             return;
         }
         read_completion(s, pr.least[1]);
-        // On a crowded grid with many completions the probes alone prove
-        // again, at hundreds of steps each, cells that the walk settles at
-        // once.
-        walk_and_probe(check, s, f, b, other, open, true);
+        prove_by_witnesses(check, s, f, b, true);
         return;
     }
-    walk_and_probe(check, s, f, b, other, open, false);
+    prove_by_witnesses(check, s, f, b, false);
 }
 
 } // namespace

@@ -291,7 +291,6 @@ bool tally_board(const Board &b, Tally &t)
 
 Outcome find_completion(const Tally &t, Tally &out, const Set *hint, Allowance &a)
 {
-    ++a.searches;
     return find_from(t, out, hint, a);
 }
 } // namespace sudoku_check
