@@ -22,9 +22,6 @@
 // program's search calls the check only on grids without repeats, where
 // every unit qualifies.
 #include <bit>
-#ifdef WDEBUG
-#include <cstdio>
-#endif
 
 #include "check/check.h"
 
@@ -370,9 +367,6 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         }
     }
     w.a.boards += one.boards;
-#ifdef WDEBUG
-    fprintf(stderr, "(c%d d%d %s %u) ", cell, std::countr_zero(bit) + 1, o == Outcome::found ? "Y" : o == Outcome::dead ? "n" : "G", one.boards);
-#endif
     if (o != Outcome::gave_up) {
         return o;
     }
@@ -399,9 +393,6 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     ++w.check.searches;
     const Outcome p = explore(s, w.f, probe);
     w.check.steps += s.steps - before;
-#ifdef WDEBUG
-    fprintf(stderr, "[cdcl c%d %s %u after %u] ", cell, p == Outcome::found ? "Y" : p == Outcome::dead ? "n" : "G", s.steps - before, w.a.boards);
-#endif
     if (p == Outcome::found) {
         take_completion(s, witness);
     }
@@ -534,9 +525,6 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
     }
     ++check.searches;
     check.steps += w.a.boards * board_steps;
-#ifdef WDEBUG
-    fprintf(stderr, "\nTOTAL boards %u %s\n", w.a.boards, o == Outcome::gave_up ? "GAVEUP" : "done");
-#endif
     if (o == Outcome::gave_up) {
         return;
     }
