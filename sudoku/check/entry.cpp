@@ -318,6 +318,7 @@ void hold(Witnesses &w, std::int32_t cell, Set bit)
     w.prefix[cell] = digit;
 }
 
+// The completion that the search that learns has found, as a witness.
 void take_completion(const Learner &s, Tally &witness)
 {
     for (std::int32_t x = 0; x < choices; ++x) {
@@ -360,7 +361,7 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         p.n = 0;
         w.check.steps += rules_steps;
         o = settle(b, w.f, p, Rules::match_once) && tally_board(b, next) ? Outcome::gave_up
-                                                                          : Outcome::dead;
+                                                                         : Outcome::dead;
         if (o == Outcome::gave_up) {
             one.most += ruled_boards;
             o = find_completion(next, witness, witness.cand, one);
@@ -430,6 +431,7 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
     return Outcome::found;
 }
 
+// The digits of a board of the quick search whose every cell is down to one.
 void read_tally(const Tally &t, std::uint32_t *digits)
 {
     for (std::int32_t c = 0; c < cells; ++c) {
@@ -437,9 +439,10 @@ void read_tally(const Tally &t, std::uint32_t *digits)
     }
 }
 
-// The two least completions of `t` from `witness`, a completion of it:
-// found when there are two, in least[0] and least[1]; dead when there is
-// one, in least[0]; gave up when the allowance ran out or the store filled.
+// The two least completions of `t` from `witness`, a completion of it, and
+// how many were `reached`: found when there are two, in least[0] and
+// least[1]; dead when there is one, in least[0]; gave up when the store
+// filled.
 Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*least)[cells],
                   std::int32_t &reached)
 {
@@ -477,12 +480,12 @@ Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*
     return Outcome::dead;
 }
 
-// The two least completions of board `b` by witnesses, when they are found
-// within the allowance: then the proof is made, and true. The first
-// witness is the lesser of the two completions in the proof when `two`
-// (found by searches before), else one that the questions' way finds. The
-// quick search's boards are counted in the cell's work as so many steps
-// each.
+// The proof by witnesses of board `b`: no completion, one, or the two
+// least. The first witness is the lesser of the two completions in the
+// proof when `two` (found by searches before), else one that the quick
+// search finds, or where it gives up the search that learns. Where the
+// store fills up, the proof's kind stays as it was. The quick search's
+// boards are counted in the cell's work as so many steps each.
 void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Board &b, bool two)
 {
     Proof &pr = g_kept.proof;
@@ -512,7 +515,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             Allowance one{0, question_boards + ruled_boards};
             o = find_completion(t, witness, witness.cand, one);
             w.a.boards += one.boards;
-                    if (o == Outcome::gave_up) {
+            if (o == Outcome::gave_up) {
                 o = walk(check, s, f, false, unbounded, true);
                 if (o == Outcome::found) {
                     take_completion(s, witness);

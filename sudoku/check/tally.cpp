@@ -119,8 +119,9 @@ bool settle_tally(Tally &t, Todo &todo)
             const std::int32_t d = pair % 9;
             const std::int32_t u = pair / 9;
             const std::uint64_t low = t.spots[d][0] & unit_bits.of[u][0];
-            const std::int32_t cell = low != 0 ? std::countr_zero(low)
-                                               : 64 + std::countr_zero(t.spots[d][1] & unit_bits.of[u][1]);
+            const std::int32_t cell =
+                low != 0 ? std::countr_zero(low)
+                         : 64 + std::countr_zero(t.spots[d][1] & unit_bits.of[u][1]);
             const auto bit = static_cast<Set>(1U << d);
             if (!take(t, cell, static_cast<Set>(t.cand[cell] & ~bit), todo)) {
                 return false;
@@ -255,6 +256,9 @@ bool tally_board(const Board &b, Tally &t)
     for (std::int32_t c = 0; c < cells; ++c) {
         const Set s = b.cand[c];
         t.cand[c] = s;
+        if (s == 0) {
+            return false;
+        }
         if (single(s)) {
             todo.cell[todo.cells_n++] = static_cast<std::uint8_t>(c);
         } else {
