@@ -146,12 +146,18 @@ void set_up(CellCheck &check)
 
 // What the searches of the proof may take. The searches led by their
 // conflicts have no allowance but the store's: where they end is where the
-// proof is made.
+// proof is made. The quick search's allowances are counted in a unit of
+// twenty boards; the tests build the check with a unit of one too, so that
+// its questions go on to the rules and the search that learns all the time.
 constexpr std::uint32_t unbounded = ~std::uint32_t{0};
+#ifndef SUDOKU_CHECK_QUICK
+#define SUDOKU_CHECK_QUICK 20
+#endif
+constexpr std::uint32_t quick_unit = SUDOKU_CHECK_QUICK;
 // The first search of a grid of more than 16 fixed cells, before the
 // matching takes over (prove tells why): the quick search's boards, then
 // the learning search's steps.
-constexpr std::uint32_t first_boards = 30;
+constexpr std::uint32_t first_boards = 3 * quick_unit / 2;
 constexpr std::uint32_t quick_steps = 3000;
 // Once a probe's search has taken this many steps, and again at twice as
 // many, and so on, all the rules settle its board: they end a probe that
@@ -167,9 +173,9 @@ constexpr std::uint32_t probe_rules_after = 2000;
 // end that the matching or the learning ends sooner. Once the questions of
 // a proof have taken witness_boards, the rest go to the learning search
 // at once.
-constexpr std::uint32_t question_boards = 40;
-constexpr std::uint32_t ruled_boards = 60;
-constexpr std::uint32_t witness_boards = 800;
+constexpr std::uint32_t question_boards = 2 * quick_unit;
+constexpr std::uint32_t ruled_boards = 3 * quick_unit;
+constexpr std::uint32_t witness_boards = 40 * quick_unit;
 // What a board of the quick search, and a settling with all the rules,
 // cost as steps of the search that learns.
 constexpr std::uint32_t board_steps = 16;
