@@ -2,12 +2,14 @@
 // the candidate sets the rules narrow, the learning search's store, and the
 // one place where the check keeps what it knows between questions. The
 // program calls the check through sudoku.h alone; only the tests of single
-// rules and of the store reach in here.
+// rules, of the quick search and of the store reach in here.
 //
 // geometry.cpp  units, peers, where boxes meet lines, each cell's places
 // rules.cpp     naked and hidden singles, locked candidates, settling a board
 // matching.cpp  the matching of each unit's cells to its digits
 // learning.cpp  the search that learns clauses from its dead ends
+// tally.cpp     the quick search, on a board that counts each digit's
+//               places in each unit
 // kept.cpp      what is kept between questions, a grid against what was
 //               proven, and forgetting it
 // entry.cpp     the proof, the set-up of a board from a grid, and the entry

@@ -26,8 +26,8 @@ struct Worst {
 const Worst worst[] = {
     // The worst that a search of 30 minutes from five seeds found against
     // the check before it proved what a grid has: about seven million
-    // instructions for the whole run of each then, 1.1 to 1.2 million now
-    // that the walk with the rules proves them.
+    // instructions for the whole run of each then, 1.1 to 1.2 million once
+    // the walk with the rules proved them.
     {"......... ........3 ......... ..8.6.... ......... ......... .4....... 1........ 5........", 2,
      2700, "search, 30 minutes from five seeds"},
     {"......... ......2.. ......... ..8...... ......... ...6..... 45....... ......... 1........", 2,
@@ -47,7 +47,7 @@ const Worst worst[] = {
     // The worst of a search of 30 minutes from seeds 101 to 105 against the
     // proof before its searches shared an allowance: a search in reading
     // order that walked into a dead part of the board for more than a
-    // million steps; the matching asked in that search now ends it soon.
+    // million steps; the matching asked in that search then ended it soon.
     {".5....... ......... ...1..... .....153. ......... ......... .1..3.... 5........ .3..5....", 2,
      2400, "search, 30 minutes, proof without an allowance"},
     {"......... 45....... ....7.... .8....... ......... ......... ..4...... 7.1...... .......7.", 2,
@@ -99,8 +99,8 @@ const Worst worst[] = {
     // the learning search (the previous check), which took
     // it up to 150,000 branches and three billion instructions for one
     // question; then earlier finds, and inputs reported or found by the
-    // fuzz run. Two of the earlier finds, six givens low on the board, are
-    // proven by the walk with the rules, which the matching keeps short.
+    // fuzz run. Two of the earlier finds, six givens low on the board, were
+    // proven by the walk with the rules, which the matching kept short.
     {"..1...... 3........ .8....9.. ..9...... ....4..7. ...1....3 9........ ...3...4. 6...5...1", 2,
      5100, "search, 30 minutes, previous check"},
     {"...6..8.. ....9.... ....3.9.. 4.9...... 5......8. ..67....3 9....7... ...3...6. .....4..8", 0,
@@ -190,8 +190,8 @@ const Worst worst[] = {
     // The worst of a search of 30 minutes from seeds 1001 to 1005 against
     // the check before the walk with the rules went first on every sparse
     // grid: grids on which a search in reading order and a shorter walk gave
-    // up, and a dozen probes each found a lesser completion; the walk now
-    // proves them.
+    // up, and a dozen probes each found a lesser completion; the walk then
+    // proved them.
     {"......... ......... ........7 .98.....5 ....1.... ....4.... .......9. .4...5.78 .........", 2,
      4600, "search, 30 minutes, walk after the search in reading order"},
     {"......... ......... ........9 .67.....5 ....1.... ....4.... .......9. .....9.7. .....7..8", 2,
@@ -206,7 +206,7 @@ const Worst worst[] = {
     // for the two least take 16,000 to 19,000 steps (20,000 to 22,000
     // then). Beside them, the worst that the same search found against the
     // check before the walk went first, 7.8 million instructions then,
-    // which the walk now proves.
+    // which the walk then proved.
     {"......... ..9...... .....54.. 5....6... .2..1.3.. ..8.....4 ........7 ...8.1... ..27.496.", 2,
      2600, "search, 30 minutes, probes ruled at 1,000 steps"},
     {"1........ ...39.... .....6.3. 8..2..5.. .9..7.... 7...4...1 ..5...3.2 .....2.8. .6.......", 2,
@@ -254,18 +254,19 @@ const Worst worst[] = {
     {"........8 ...67..4. ....497.. 1.......6 ......... ......... 4.69.2.7. ..3...... ..5...49.", 2,
      4400, "search, 30 minutes, crowded grids probed alone"},
     // The worst of a search of 30 minutes from seeds 1441 to 1445 against
-    // this check, in instructions: grids of 22 and 17 givens with many
-    // solutions, on which the walk with the rules gives up before it
-    // reaches a completion, and the probes then move the two completions
-    // found to the two least, cell by cell.
+    // the check that walked crowded grids with the rules too, in
+    // instructions: grids of 22 and 17 givens with many solutions, on which
+    // the walk with the rules gave up before it reached a completion, and
+    // the probes then moved the two completions found to the two least,
+    // cell by cell.
     {"9.756.1.. .3..2.5.. ..8.4.... ...3....6 .1...9... ....7.... ..2..4..8 ..1...6.. 3.....9..", 2,
      6700, "search, 30 minutes, this check"},
     {"..6...... ...2..... ..7...... 1........ ....5.8.. ...7.6.9. ..8...1.4 .7....... 4.15..7..", 2,
      5700, "search, 30 minutes, this check"},
     // The worst of a search of 30 minutes from seeds 1451 to 1455 against
     // the same check: grids of 20 and 21 givens with many solutions, on
-    // which the walk with the rules gives up before any completion, or
-    // after the least, and the probes do the rest.
+    // which the walk with the rules gave up before any completion, or
+    // after the least, and the probes did the rest.
     {"..8.6.3.. .......4. ..6.7.9.8 .......1. ..9.8.2.. .6.....8. ...4..... ..7.9...2 .3...5...", 2,
      3700, "search, 30 minutes, the same check"},
     {"9.3..6... ......... 1........ 4..2.71.. .7...3... ....4.7.6 ..95...3. .2...9... 5...7.9..", 2,
