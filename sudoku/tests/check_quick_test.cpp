@@ -46,8 +46,8 @@ void expect_consistent(const Tally &t, const std::string &where_from)
         }
         if (single(t.cand[c])) {
             for (const std::uint8_t peer : geo.peers[c]) {
-                ASSERT_EQ(t.cand[peer] & t.cand[c], 0) << where_from << ": peers " << c << ", "
-                                                       << static_cast<int>(peer);
+                ASSERT_EQ(t.cand[peer] & t.cand[c], 0)
+                    << where_from << ": peers " << c << ", " << static_cast<int>(peer);
             }
         }
     }
@@ -194,8 +194,8 @@ TEST(QuickSearch, AgreesWithExactCover)
         Tally t;
         Tally out;
         Allowance a{0, ~std::uint32_t{0}};
-        const Outcome o = tally_board(board_of(text), t) ? find_completion(t, out, none, a)
-                                                         : Outcome::dead;
+        const Outcome o =
+            tally_board(board_of(text), t) ? find_completion(t, out, none, a) : Outcome::dead;
         ASSERT_NE(o, Outcome::gave_up) << text;
         ASSERT_EQ(o == Outcome::found, exact.count > 0) << text;
         if (o == Outcome::found) {
@@ -219,7 +219,8 @@ TEST(QuickSearch, AgreesWithExactCover)
 // completion given as the hint is the one found.
 TEST(QuickSearch, KeepsItsAllowanceAndFollowsItsHint)
 {
-    const std::string sparse = "........1.......2......3..4..5..........6..7.8...9..............................";
+    const std::string sparse =
+        "........1.......2......3..4..5..........6..7.8...9..............................";
     Tally t;
     ASSERT_TRUE(tally_board(board_of(sparse), t));
     const Set none[cells] = {};
