@@ -176,6 +176,10 @@ constexpr std::uint32_t probe_rules_after = 2000;
 constexpr std::uint32_t question_boards = 2 * quick_unit;
 constexpr std::uint32_t ruled_boards = 3 * quick_unit;
 constexpr std::uint32_t witness_boards = 40 * quick_unit;
+// The walk in order goes first on grids of this many givens or fewer, and
+// may take a board for each open cell and this many more.
+constexpr std::int32_t walked_givens = 11;
+constexpr std::uint32_t walk_margin = quick_unit;
 // What a board of the quick search, and a settling with all the rules,
 // cost as steps of the search that learns.
 constexpr std::uint32_t board_steps = 16;
@@ -409,7 +413,8 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
 // The least completion of `t` from cell `from` on, the cells before held,
 // from a witness that completes it. Each cell's board before its digit is
 // put is kept in `kept` when it is not null.
-Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tally *kept)
+Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tally *kept,
+                   bool least_known = false)
 {
     for (std::int32_t c = from; c < cells; ++c) {
         if (kept != nullptr) {
@@ -419,7 +424,8 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
             hold(w, c, t.cand[c]);
             continue;
         }
-        const auto below = static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U));
+        const auto below =
+            least_known ? Set{0} : static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U));
         for (Set rest = below; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
             const Outcome o = ask(w, t, c, static_cast<Set>(rest & -rest), witness);
             if (o == Outcome::gave_up) {
@@ -450,10 +456,10 @@ void read_tally(const Tally &t, std::uint32_t *digits)
 // least[1]; dead when there is one, in least[0]; gave up when the store
 // filled.
 Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*least)[cells],
-                  std::int32_t &reached)
+                  std::int32_t &reached, bool least_known)
 {
     Tally kept[cells];
-    Outcome o = least_from(w, t, 0, witness, kept);
+    Outcome o = least_from(w, t, 0, witness, kept, least_known);
     if (o != Outcome::found) {
         return o;
     }
@@ -486,12 +492,50 @@ Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*
     return Outcome::dead;
 }
 
-// The proof by witnesses of board `b`: no completion, one, or the two
-// least. The first witness is the lesser of the two completions in the
-// proof when `two` (found by searches before), else one that the quick
-// search finds, or where it gives up the search that learns. Where the
-// store fills up, the proof's kind stays as it was. The quick search's
-// boards are counted in the cell's work as so many steps each.
+// The walk of the quick search's boards in the program's order: each
+// board puts in the first open cell each digit left to it in turn. The
+// completions it reaches come in the program's order, so the first is the
+// least and the second the least other; on a sparse grid it reaches them
+// with hardly a step back. Found when it reaches two, dead when it shows
+// that there are fewer (`reached`), gave up when its allowance runs out.
+struct Walked {
+    std::uint32_t (*least)[cells];
+    std::int32_t reached;
+    Allowance a;
+};
+
+Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
+{
+    std::int32_t c = from;
+    while (c < cells && single(t.cand[c])) {
+        ++c;
+    }
+    if (c == cells) {
+        read_tally(t, w.least[w.reached]);
+        return ++w.reached == 2 ? Outcome::found : Outcome::dead;
+    }
+    for (Set rest = t.cand[c]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+        if (++w.a.boards > w.a.most) {
+            return Outcome::gave_up;
+        }
+        Tally next = t;
+        if (put(next, c, static_cast<Set>(rest & -rest))) {
+            const Outcome o = walk_in_order(next, c + 1, w);
+            if (o != Outcome::dead) {
+                return o;
+            }
+        }
+    }
+    return Outcome::dead;
+}
+
+// The proof of board `b`: no completion, one, or the two least. On a
+// sparse grid the walk in order first; where it gives up, by witnesses from
+// the least when it reached it, else from the lesser of the two completions
+// in the proof when `two` (found by searches before), else from one that
+// the quick search finds, or where it gives up the search that learns.
+// Where the store fills up, the proof's kind stays as it was. The quick
+// search's boards are counted in the cell's work as so many steps each.
 void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Board &b, bool two)
 {
     Proof &pr = g_kept.proof;
@@ -507,7 +551,26 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             settled.cand[c] = t.cand[c];
         }
         assume(s, settled);
-        if (two) {
+        // On a sparse grid the walk in order goes first: there the
+        // questions' searches would have to go deep, and the walk seldom
+        // steps back. It may take about a board for each open cell.
+        std::int32_t givens = 0;
+        for (const bool x : f.fixed) {
+            givens += x ? 1 : 0;
+        }
+        Walked walked{found, 0, Allowance{0, static_cast<std::uint32_t>(t.open) + walk_margin}};
+        o = givens <= walked_givens ? walk_in_order(t, 0, walked) : Outcome::gave_up;
+        w.a.boards += walked.a.boards;
+        reached = walked.reached;
+        if (o != Outcome::gave_up) {
+            // The walk has shown all there is.
+        } else if (walked.reached == 1) {
+            // The least is known: only the other is asked for.
+            for (std::int32_t c = 0; c < cells; ++c) {
+                witness.cand[c] = static_cast<Set>(1U << (found[0][c] - 1U));
+            }
+            o = least_two(w, t, witness, found, reached, true);
+        } else if (two) {
             const std::uint32_t *lesser =
                 comes_before(pr.least[1], pr.least[0]) ? pr.least[1] : pr.least[0];
             for (std::int32_t c = 0; c < cells; ++c) {
@@ -528,8 +591,8 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
                 }
             }
         }
-        if (o == Outcome::found) {
-            o = least_two(w, t, witness, found, reached);
+        if (o == Outcome::found && walked.reached == 0) {
+            o = least_two(w, t, witness, found, reached, false);
         }
     }
     ++check.searches;
