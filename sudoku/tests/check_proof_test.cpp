@@ -336,6 +336,25 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
         ASSERT_EQ(sol.text(), c.first) << c.name;
         ASSERT_EQ(work.text(), c.second) << c.name;
         run({c.name, search_path(c.puzzle, c.first, c.second)});
+        // And what the first question proved is those two themselves,
+        // unless the store filled up and the proof gave up.
+        forget_completion();
+        const std::int32_t at = static_cast<std::int32_t>(c.puzzle.find('.'));
+        CellCheck check;
+        check_cell(check, puzzle.tab(), at / 9, at % 9);
+        const sudoku_check::Proof &pr = sudoku_check::g_kept.proof;
+        if (pr.kind == sudoku_check::Known::tried) {
+            continue;
+        }
+        ASSERT_EQ(pr.kind, sudoku_check::Known::two) << c.name;
+        std::string least[2];
+        for (std::int32_t k = 0; k < 2; ++k) {
+            for (const std::uint32_t digit : pr.least[k]) {
+                least[k] += static_cast<char>('0' + digit);
+            }
+        }
+        EXPECT_EQ(least[0], c.first) << c.name;
+        EXPECT_EQ(least[1], c.second) << c.name;
     }
 }
 
