@@ -2,12 +2,14 @@
 // the candidate sets the rules narrow, the learning search's store, and the
 // one place where the check keeps what it knows between questions. The
 // program calls the check through sudoku.h alone; only the tests of single
-// rules and of the store reach in here.
+// rules, of the quick search and of the store reach in here.
 //
 // geometry.cpp  units, peers, where boxes meet lines, each cell's places
 // rules.cpp     naked and hidden singles, locked candidates, settling a board
 // matching.cpp  the matching of each unit's cells to its digits
 // learning.cpp  the search that learns clauses from its dead ends
+// tally.cpp     the quick search, on a board that counts each digit's
+//               places in each unit
 // kept.cpp      what is kept between questions, a grid against what was
 //               proven, and forgetting it
 // entry.cpp     the proof, the set-up of a board from a grid, and the entry
@@ -271,6 +273,30 @@ void forget_learned(Learner &s);
 // taken, or not enough literal space left for the longest clause there can
 // be. The search then drops the older half.
 bool store_full(const Learner &s);
+
+// The quick search (tally.cpp): a board that counts each digit's places in
+// each unit beside the cells' candidates, for a search depth first that
+// draws the singles at every step. Only for grids whose every unit must
+// hold each digit once.
+struct Tally {
+    Set cand[cells];
+    std::uint8_t places[unit_count][9]; // cells of the unit where the digit may go
+    std::uint64_t spots[9][2];          // the same as bits: cells 0-63, then 64-80
+    std::int32_t open;                  // cells with more than one digit
+};
+// What the quick search has taken, in boards set up, and may take.
+struct Allowance {
+    std::uint32_t boards;
+    std::uint32_t most;
+};
+// The tally of a board that the singles have settled; false when dead.
+bool tally_board(const Board &b, Tally &t);
+// Puts the digit `bit` in the cell and draws the singles; false when dead.
+bool put(Tally &t, std::int32_t cell, Set bit);
+// Some completion of the board, in `out` when found; at each branch the
+// option that agrees with `hint` (a candidate set of one a cell, or none)
+// first.
+Outcome find_completion(const Tally &t, Tally &out, const Set *hint, Allowance &a);
 
 // The last complete grid the search found: each cell's digit, as a
 // candidate set of one.

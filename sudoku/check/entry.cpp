@@ -144,16 +144,20 @@ void set_up(CellCheck &check)
                      : 0;
 }
 
-// What the searches of the proof may take. Most have no allowance: a
-// search led by its conflicts, and the probes, cost about what the
-// program's questions one by one would, and where they end is where the
-// proof is made. The walk with the rules finds the two least completions
-// of most grids with many in a few thousand steps, but on some walks into
-// a dead part of the board that takes it far longer than the probes: it
-// gives up early.
+// What the searches of the proof may take. The searches led by their
+// conflicts have no allowance but the store's: where they end is where the
+// proof is made. The quick search's allowances are counted in a unit of
+// twenty boards; the tests build the check with a unit of one too, so that
+// its questions go on to the rules and the search that learns all the time.
 constexpr std::uint32_t unbounded = ~std::uint32_t{0};
+#ifndef SUDOKU_CHECK_QUICK
+#define SUDOKU_CHECK_QUICK 20
+#endif
+constexpr std::uint32_t quick_unit = SUDOKU_CHECK_QUICK;
 // The first search of a grid of more than 16 fixed cells, before the
-// matching takes over (prove tells why).
+// matching takes over (prove tells why): the quick search's boards, then
+// the learning search's steps.
+constexpr std::uint32_t first_boards = 3 * quick_unit / 2;
 constexpr std::uint32_t quick_steps = 3000;
 // Once a probe's search has taken this many steps, and again at twice as
 // many, and so on, all the rules settle its board: they end a probe that
@@ -162,21 +166,24 @@ constexpr std::uint32_t quick_steps = 3000;
 // with many completions, whose probes are long but seldom dead, it costs
 // more than it saves.
 constexpr std::uint32_t probe_rules_after = 2000;
-
-// The walk of the board in the program's order with the rules at every
-// step, for the two least completions: each node puts in the first open
-// cell each digit left to it in turn and settles the board. At first the
-// matching only asks whether every unit can still be matched at all; once a
-// digit that the rules let through is found to lead nowhere, the matching
-// takes what it can too, from there on. A step of the walk costs about as
-// much as these many steps of the search that learns.
-constexpr std::uint32_t ask_steps = 34;
-constexpr std::uint32_t take_steps = 85;
-// What the walk may cost before the proof goes on with the probes: some
-// fifty boards settled with the matching taking what it can, enough for
-// the walk on most grids with many completions, and about the cost of a
-// few probes where it gives up.
-constexpr std::uint32_t rule_steps = 4420;
+// What a question of the proof by witnesses may take of the quick search,
+// in boards: so many before all the rules settle its board, and so many
+// more after. Most questions take a few boards, or some dozens where the
+// search has to go deep for a completion; one that takes more is a dead
+// end that the matching or the learning ends sooner. Once the questions of
+// a proof have taken witness_boards, the rest go to the learning search
+// at once.
+constexpr std::uint32_t question_boards = 2 * quick_unit;
+constexpr std::uint32_t ruled_boards = 3 * quick_unit;
+constexpr std::uint32_t witness_boards = 40 * quick_unit;
+// The walk in order goes first on grids of this many givens or fewer, and
+// may take a board for each open cell and this many more.
+constexpr std::int32_t walked_givens = 11;
+constexpr std::uint32_t walk_margin = quick_unit;
+// What a board of the quick search, and a settling with all the rules,
+// cost as steps of the search that learns.
+constexpr std::uint32_t board_steps = 16;
+constexpr std::uint32_t rules_steps = 85;
 
 // The digits of a board whose every cell is down to one.
 void read_board(const Board &b, std::uint32_t *digits)
@@ -192,87 +199,6 @@ void the_one_completion(const Board &b)
 {
     read_board(b, g_kept.proof.least[0]);
     g_kept.proof.kind = Known::one;
-}
-
-struct RuleWalk {
-    std::uint32_t (*least)[cells]; // the completions reached, in order: the proof's
-    std::int32_t reached;
-    bool take; // the matching takes what it can
-    std::uint32_t steps;
-    Board stuck; // the board of the cell the walk was at when it gave up
-};
-
-// Whether the walk from board `b`, settled with the matching taking what
-// it can when `taken`, reaches enough completions, none (dead), or gives up.
-Outcome walk_rules(const Board &b, const Frame &f, std::int32_t from, bool taken, RuleWalk &w)
-{
-    std::int32_t c = from;
-    while (c < cells && single(b.cand[c])) {
-        ++c;
-    }
-    if (c == cells) {
-        read_board(b, w.least[w.reached]);
-        return ++w.reached == 2 ? Outcome::found : Outcome::dead;
-    }
-    for (Set rest = b.cand[c]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
-        w.steps += w.take ? take_steps : ask_steps;
-        if (w.steps > rule_steps) {
-            w.stuck = b;
-            return Outcome::gave_up;
-        }
-        Board next = b;
-        next.cand[c] = static_cast<Set>(rest & -rest);
-        mark(next, static_cast<std::uint8_t>(c));
-        if (w.take && !taken) {
-            next.news[match_rule] = every_unit; // the units were only asked
-        }
-        Pending p;
-        p.n = 1;
-        p.cell[0] = static_cast<std::uint8_t>(c);
-        const bool take = w.take;
-        if (!settle(next, f, p, take ? Rules::match_once : Rules::matchable)) {
-            continue;
-        }
-        const Outcome o = walk_rules(next, f, c + 1, take, w);
-        if (o != Outcome::dead) {
-            return o;
-        }
-        w.take = true;
-    }
-    return Outcome::dead;
-}
-
-// The two least completions by the walk with the rules, when it ends within
-// its allowance: then the proof is made, and true. Otherwise `reached`
-// tells how many completions it reached, the least in the proof's least[0]
-// when it reached one, and `path` holds the cells that the walk had filled
-// when it gave up, 0 for the others. Everything that the walk has passed
-// lies before that path in the program's order, and held no completion but
-// the ones it reached: as long as a grid follows the path, each of its cells
-// holds the least digit that may lead to another completion (a floor for
-// least_by_probes).
-bool prove_by_rules(CellCheck &check, const Board &b, const Frame &f, std::uint32_t *path,
-                    std::int32_t &reached)
-{
-    Proof &pr = g_kept.proof;
-    RuleWalk w;
-    w.least = pr.least;
-    w.reached = 0;
-    w.take = false;
-    w.steps = 0;
-    ++check.searches;
-    const Outcome o = walk_rules(b, f, 0, true, w);
-    check.steps += w.steps;
-    reached = w.reached;
-    if (o == Outcome::gave_up) {
-        for (std::int32_t c = 0; c < cells; ++c) {
-            const Set at = w.stuck.cand[c];
-            path[c] = single(at) ? static_cast<std::uint32_t>(std::countr_zero(at) + 1) : 0;
-        }
-        return false;
-    }
-    pr.kind = w.reached == 0 ? Known::none : w.reached == 1 ? Known::one : Known::two;
-    return true;
 }
 
 // The cells of a board that are still open, put in `open`; their count.
@@ -370,206 +296,341 @@ bool comes_before(const std::uint32_t *a, const std::uint32_t *b)
     return a[c] < b[c];
 }
 
-// The least completion of the last search's assumptions, by probes.
-// `least` holds a completion on entry. Cell by cell in reading order, each
-// digit left that is less than the completion's there is tried, with the
-// cells before held at their least, by a search led by its conflicts: a
-// probe. The first that completes gives a new completion, less than the
-// one before, which goes to `next` (the two trade places, and `replaced`
-// is set); when none does, the completion's digit is the cell's least.
-// Each probe is one of the questions that the program's search would ask,
-// with no set-up: the assumptions and the cells held stay at level 1 from
-// one probe to the next. With `floor` (a completion known to be the least
-// of a larger set, or the path where the walk with the rules gave up, 0
-// where it had not filled a cell), a cell still on its path takes no digit
-// less than its own: those were shown dead. Gives up only when the store is
-// full.
-Outcome least_by_probes(CellCheck &check, Learner &s, const Frame &f, std::uint32_t *&least,
-                        std::uint32_t *&next, bool &replaced, const std::uint32_t *floor)
+// The two least completions by witnesses. A witness is a completion found
+// in any order; then cell by cell in reading order the digits below the
+// witness's there are asked, with the cells before held at their least,
+// whether some completion holds them. The first that does gives a new
+// witness, less than the one before; when none does, the witness's digit is
+// the cell's least. The least other completion parts from the least at the
+// last cell where any completion can: from the last cell back, the digits
+// above the least's are asked the same way, and from the first that
+// completes, the least is found as before. Each question goes to the quick
+// search first (tally.cpp), which answers most of them in a few boards;
+// the few that it cannot answer within its allowance, dead ends that only
+// the matching or what is learned ends soon, go to the search that learns.
+struct Witnesses {
+    CellCheck &check;
+    Learner &s;
+    const Frame &f;
+    Allowance a;
+    std::uint32_t prefix[cells]; // the digits the cells are held at, in reading order
+    std::int32_t held;           // how many of them the search that learns holds, -1 none
+};
+
+// The cell held at the digit: the search that learns lets go of what it
+// holds from there on when that is another digit.
+void hold(Witnesses &w, std::int32_t cell, Set bit)
 {
-    ++check.searches;
-    if (!reopen(check, s, f)) {
-        return Outcome::gave_up; // a completion holds them: never so
+    const auto digit = static_cast<std::uint32_t>(std::countr_zero(bit) + 1);
+    if (cell < w.held && w.prefix[cell] != digit) {
+        w.held = -1;
     }
-    bool on_floor = floor != nullptr;
-    for (std::int32_t c = 0; c < cells; ++c) {
-        const Set left = s.digits[c];
-        for (Set rest = single(left) ? Set{0} : left; rest != 0;
-             rest = static_cast<Set>(rest & (rest - 1U))) {
-            const std::int32_t d = std::countr_zero(rest);
-            const auto digit = static_cast<std::uint32_t>(d + 1);
-            if (digit >= least[c]) {
-                break;
-            }
-            if (on_floor && digit < floor[c]) {
-                continue;
-            }
-            const std::uint32_t before = s.steps;
-            take_back(s, 1);
-            Walk w{0, true, true, true, unbounded, false};
-            w.probe = c * 9 + d;
-            w.rules_after = probe_rules_after;
-            const Outcome o = explore(s, f, w);
-            check.steps += s.steps - before;
+    w.prefix[cell] = digit;
+}
+
+// The completion that the search that learns has found, as a witness.
+void take_completion(const Learner &s, Tally &witness)
+{
+    for (std::int32_t x = 0; x < choices; ++x) {
+        if (s.value[x] > 0) {
+            witness.cand[x / 9] = static_cast<Set>(1U << (x % 9));
+        }
+    }
+}
+
+// Whether the board `t`, the cells before `cell` held, with `bit` put in
+// the cell, completes; the completion found goes to `witness`, which leads
+// the quick search. Where that gives up, the search that learns is asked,
+// as a probe on top of the cells held at level 1.
+Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness)
+{
+    ++w.a.boards;
+    Tally next = t;
+    if (!put(next, cell, bit)) {
+        return Outcome::dead;
+    }
+    // Once the quick search has used its allowance, every question goes to
+    // the search that learns.
+    Outcome o = Outcome::gave_up;
+    Allowance one{0, w.a.boards <= w.a.most ? question_boards : 0};
+    if (one.most > 0) {
+        o = find_completion(next, witness, witness.cand, one);
+    }
+    if (o == Outcome::gave_up && one.most > 0) {
+        // A dead end that the singles take long to show is most often
+        // one that the matching shows at once: all the rules settle the
+        // board, and the quick search goes on from what they leave.
+        Board b{};
+        for (std::int32_t c = 0; c < cells; ++c) {
+            b.cand[c] = next.cand[c];
+        }
+        for (std::uint32_t &n : b.news) {
+            n = every_unit;
+        }
+        Pending p;
+        p.n = 0;
+        w.check.steps += rules_steps;
+        o = settle(b, w.f, p, Rules::match_once) && tally_board(b, next) ? Outcome::gave_up
+                                                                         : Outcome::dead;
+        if (o == Outcome::gave_up) {
+            one.most += ruled_boards;
+            o = find_completion(next, witness, witness.cand, one);
+        }
+    }
+    w.a.boards += one.boards;
+    if (o != Outcome::gave_up) {
+        return o;
+    }
+    Learner &s = w.s;
+    const std::uint32_t before = s.steps;
+    if (w.held < 0 || w.held > cell) {
+        if (!open_assumptions(s, w.f)) {
+            w.check.steps += s.steps - before;
+            return Outcome::gave_up; // a completion holds them: never so
+        }
+        w.held = 0;
+    }
+    for (; w.held < cell; ++w.held) {
+        const auto x = w.held * 9 + static_cast<std::int32_t>(w.prefix[w.held]) - 1;
+        if (!hold_at_level_one(s, w.f, holds(x))) {
+            w.check.steps += s.steps - before;
+            return Outcome::gave_up; // the cells held are a completion's: never so
+        }
+    }
+    take_back(s, 1);
+    Walk probe{0, true, true, true, unbounded, false};
+    probe.probe = cell * 9 + std::countr_zero(bit);
+    probe.rules_after = probe_rules_after;
+    ++w.check.searches;
+    const Outcome p = explore(s, w.f, probe);
+    w.check.steps += s.steps - before;
+    if (p == Outcome::found) {
+        take_completion(s, witness);
+    }
+    return p;
+}
+
+// The least completion of `t` from cell `from` on, the cells before held,
+// from a witness that completes it. Each cell's board before its digit is
+// put is kept in `kept` when it is not null.
+Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tally *kept,
+                   bool least_known = false)
+{
+    for (std::int32_t c = from; c < cells; ++c) {
+        if (kept != nullptr) {
+            kept[c] = t;
+        }
+        if (single(t.cand[c])) {
+            hold(w, c, t.cand[c]);
+            continue;
+        }
+        const auto below =
+            least_known ? Set{0} : static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U));
+        for (Set rest = below; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+            const Outcome o = ask(w, t, c, static_cast<Set>(rest & -rest), witness);
             if (o == Outcome::gave_up) {
                 return o;
             }
             if (o == Outcome::found) {
-                std::uint32_t *const t = next;
-                next = least;
-                least = t;
-                replaced = true;
-                read_completion(s, least);
                 break;
             }
         }
-        on_floor = on_floor && least[c] == floor[c];
-        const std::uint32_t before = s.steps;
-        const bool held =
-            hold_at_level_one(s, f, holds(c * 9 + static_cast<std::int32_t>(least[c]) - 1));
-        check.steps += s.steps - before;
-        if (!held) {
-            return Outcome::gave_up; // the cells held are a completion's: never so
-        }
+        // The witness completes the board with its digit here, so this
+        // cannot fail.
+        static_cast<void>(put(t, c, witness.cand[c]));
+        hold(w, c, witness.cand[c]);
     }
     return Outcome::found;
 }
 
-// A completion that follows `path`, where the walk with the rules gave up,
-// as far as it can, on the assumptions open at level 1; with `least`, one
-// other than the least, which the walk reached, and only as far as the path
-// shares its cells. The walk passed over everything before the path, so
-// the least completion it did not reach lies at or beyond it, and most
-// often keeps the path's first cells: then the probes have nothing to do
-// there. The search holds the path's cells in reading order up to the
-// first it had not filled, then half as many when that is dead, and so on
-// down to none, and starts out from the path's digits. The cells held are
-// taken back when that is dead; found leaves the completion in the values,
-// dead tells that there is none, and given up that the store is full.
-Outcome completion_on_path(CellCheck &check, Learner &s, const Frame &f, const std::uint32_t *least,
-                           const std::uint32_t *path)
+// The digits of a board of the quick search whose every cell is down to one.
+void read_tally(const Tally &t, std::uint32_t *digits)
 {
     for (std::int32_t c = 0; c < cells; ++c) {
-        if (path[c] != 0) {
-            s.phase[c] = static_cast<std::uint8_t>(path[c]);
-        }
-    }
-    std::int32_t n = 0;
-    while (n < cells && path[n] != 0 && (least == nullptr || path[n] == least[n])) {
-        ++n;
-    }
-    for (;;) {
-        const std::uint32_t before = s.steps;
-        bool held = true;
-        for (std::int32_t c = 0; c < n && held; ++c) {
-            held = hold_at_level_one(s, f, holds(c * 9 + static_cast<std::int32_t>(path[c]) - 1));
-        }
-        check.steps += s.steps - before;
-        const Outcome o = held ? walk(check, s, f, true, unbounded) : Outcome::dead;
-        if (o != Outcome::dead || n == 0) {
-            return o;
-        }
-        n /= 2;
-        // The cells held taken back; what was learned stays, so the
-        // assumptions may now be found dead: then there is no completion.
-        if (!reopen(check, s, f)) {
-            return Outcome::dead;
-        }
+        digits[c] = static_cast<std::uint32_t>(std::countr_zero(t.cand[c]) + 1);
     }
 }
 
-// The two least completions by probes: the least, from a completion in
-// least[0], and another in least[1] when `two`. Then the least other one,
-// from a completion other than the least that the first probes replaced, or
-// else a search finds. With `least_known`, least[0] is the least already,
-// and only the other is looked for. `path` is where the walk with the
-// rules gave up (never null with `least_known`), or null: a floor for the
-// least, or with `least_known` for the other (prove_by_rules). Where they
-// give up, the proof's kind stays as it was.
-void prove_by_probes(CellCheck &check, Learner &s, const Frame &f, const std::uint16_t *open,
-                     std::uint32_t n, bool two, const std::uint32_t *path = nullptr,
-                     bool least_known = false)
+// The two least completions of `t` from `witness`, a completion of it, and
+// how many were `reached`: found when there are two, in least[0] and
+// least[1]; dead when there is one, in least[0]; gave up when the store
+// filled.
+Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*least)[cells],
+                  std::int32_t &reached, bool least_known)
+{
+    Tally kept[cells];
+    Outcome o = least_from(w, t, 0, witness, kept, least_known);
+    if (o != Outcome::found) {
+        return o;
+    }
+    read_tally(witness, least[0]);
+    reached = 1;
+    const Tally first = witness;
+    for (std::int32_t c = cells - 1; c >= 0; --c) {
+        const Tally &before = kept[c];
+        const auto above =
+            static_cast<Set>(before.cand[c] & ~(first.cand[c] | (first.cand[c] - 1U)));
+        for (Set rest = above; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+            const auto bit = static_cast<Set>(rest & -rest);
+            o = ask(w, before, c, bit, witness);
+            if (o == Outcome::gave_up) {
+                return o;
+            }
+            if (o == Outcome::found) {
+                Tally from = before;
+                static_cast<void>(put(from, c, bit));
+                hold(w, c, bit);
+                o = least_from(w, from, c + 1, witness, nullptr);
+                if (o == Outcome::found) {
+                    read_tally(witness, least[1]);
+                    reached = 2;
+                }
+                return o;
+            }
+        }
+    }
+    return Outcome::dead;
+}
+
+// The walk of the quick search's boards in the program's order: each
+// board puts in the first open cell each digit left to it in turn. The
+// completions it reaches come in the program's order, so the first is the
+// least and the second the least other; on a sparse grid it reaches them
+// with hardly a step back. Found when it reaches two, dead when it shows
+// that there are fewer (`reached`), gave up when its allowance runs out.
+struct Walked {
+    std::uint32_t (*least)[cells];
+    std::int32_t reached;
+    Allowance a;
+};
+
+Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
+{
+    std::int32_t c = from;
+    while (c < cells && single(t.cand[c])) {
+        ++c;
+    }
+    if (c == cells) {
+        read_tally(t, w.least[w.reached]);
+        return ++w.reached == 2 ? Outcome::found : Outcome::dead;
+    }
+    for (Set rest = t.cand[c]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+        if (++w.a.boards > w.a.most) {
+            return Outcome::gave_up;
+        }
+        Tally next = t;
+        if (put(next, c, static_cast<Set>(rest & -rest))) {
+            const Outcome o = walk_in_order(next, c + 1, w);
+            if (o != Outcome::dead) {
+                return o;
+            }
+        }
+    }
+    return Outcome::dead;
+}
+
+// The proof of board `b`: no completion, one, or the two least. On a
+// sparse grid the walk in order first; where it gives up, by witnesses from
+// the least when it reached it, else from the lesser of the two completions
+// in the proof when `two` (found by searches before), else from one that
+// the quick search finds, or where it gives up the search that learns.
+// Where the store fills up, the proof's kind stays as it was. The quick
+// search's boards are counted in the cell's work as so many steps each.
+void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Board &b, bool two)
 {
     Proof &pr = g_kept.proof;
-    std::uint32_t *first = pr.least[0];
-    std::uint32_t *second = pr.least[1];
-    if (two && comes_before(second, first)) {
-        first = pr.least[1];
-        second = pr.least[0];
-    }
-    bool replaced = two;
-    if (least_known) {
-        if (!reopen(check, s, f)) {
-            return; // a completion holds them: never so
+    Witnesses w{check, s, f, Allowance{0, witness_boards}, {}, -1};
+    Tally t;
+    Tally witness;
+    std::uint32_t found[2][cells];
+    std::int32_t reached = 0;
+    Outcome o = Outcome::dead;
+    if (tally_board(b, t)) {
+        Board settled{};
+        for (std::int32_t c = 0; c < cells; ++c) {
+            settled.cand[c] = t.cand[c];
         }
-    } else if (least_by_probes(check, s, f, first, second, replaced, path) != Outcome::found) {
-        return;
-    }
-    // The values are taken back before the clause goes in: at level 1 the
-    // least is held, and the clause would find them all false.
-    take_back(s, -1);
-    std::uint16_t differs[cells];
-    differs_from(first, open, n, differs);
-    const std::int32_t clauses = s.clauses;
-    Outcome o = add_clause(s, differs, n);
-    if (o == Outcome::found && !replaced) {
-        o = least_known ? completion_on_path(check, s, f, first, path)
-                        : walk(check, s, f, true, unbounded);
-        if (o == Outcome::found) {
-            read_completion(s, second);
+        assume(s, settled);
+        // On a sparse grid the walk in order goes first: there the
+        // questions' searches would have to go deep, and the walk seldom
+        // steps back. It may take about a board for each open cell.
+        std::int32_t givens = 0;
+        for (const bool x : f.fixed) {
+            givens += x ? 1 : 0;
+        }
+        Walked walked{found, 0, Allowance{0, static_cast<std::uint32_t>(t.open) + walk_margin}};
+        o = givens <= walked_givens ? walk_in_order(t, 0, walked) : Outcome::gave_up;
+        w.a.boards += walked.a.boards;
+        reached = walked.reached;
+        if (o != Outcome::gave_up) {
+            // The walk has shown all there is.
+        } else if (walked.reached == 1) {
+            // The least is known: only the other is asked for.
+            for (std::int32_t c = 0; c < cells; ++c) {
+                witness.cand[c] = static_cast<Set>(1U << (found[0][c] - 1U));
+            }
+            o = least_two(w, t, witness, found, reached, true);
+        } else if (two) {
+            const std::uint32_t *lesser =
+                comes_before(pr.least[1], pr.least[0]) ? pr.least[1] : pr.least[0];
+            for (std::int32_t c = 0; c < cells; ++c) {
+                witness.cand[c] = static_cast<Set>(1U << (lesser[c] - 1U));
+            }
+            o = Outcome::found;
+        } else {
+            for (Set &x : witness.cand) {
+                x = 0;
+            }
+            Allowance one{0, question_boards + ruled_boards};
+            o = find_completion(t, witness, witness.cand, one);
+            w.a.boards += one.boards;
+            if (o == Outcome::gave_up) {
+                o = walk(check, s, f, false, unbounded, true);
+                if (o == Outcome::found) {
+                    take_completion(s, witness);
+                }
+            }
+        }
+        if (o == Outcome::found && walked.reached == 0) {
+            o = least_two(w, t, witness, found, reached, false);
         }
     }
-    std::uint32_t spare[cells];
-    std::uint32_t *other = spare;
-    if (o == Outcome::found) {
-        bool again = false;
-        o = least_by_probes(check, s, f, second, other, again, least_known ? path : first);
-    }
-    keep_clauses(s, clauses);
+    ++check.searches;
+    check.steps += w.a.boards * board_steps;
     if (o == Outcome::gave_up) {
         return;
     }
-    // The two into their places: each element read before either is
-    // written, so that two that have traded places trade back.
-    for (std::int32_t c = 0; c < cells; ++c) {
-        const std::uint32_t a = first[c];
-        const std::uint32_t b = second[c];
-        pr.least[0][c] = a;
-        pr.least[1][c] = b;
+    for (std::int32_t k = 0; k < reached; ++k) {
+        for (std::int32_t c = 0; c < cells; ++c) {
+            pr.least[k][c] = found[k][c];
+        }
     }
-    keep_completion(pr.least[0]);
-    pr.kind = o == Outcome::found ? Known::two : Known::one;
+    pr.kind = reached == 0 ? Known::none : reached == 1 ? Known::one : Known::two;
+    if (reached > 0) {
+        keep_completion(pr.least[0]);
+    }
 }
 
-// The two least completions of board `b`, or that it has none or one: the
-// walk with the rules, which writes the completions it reaches, in order,
-// into the proof. Where it gives up, the probes, from the least when it
-// reached it, or else from the two completions in the proof when `two`
-// (found by searches before), or from a completion that follows the path
-// where the walk gave up as far as it can; and from that path.
-void walk_and_probe(CellCheck &check, Learner &s, const Frame &f, const Board &b,
-                    const std::uint16_t *open, std::uint32_t n, bool two)
+// A completion of board `b` by the quick search, within `most` boards, read
+// into `digits`; with it the assumptions of `b`, set by the caller, are
+// entered at level 1 for the searches that follow.
+Outcome quick_completion(CellCheck &check, Learner &s, const Frame &f, const Board &b,
+                         std::uint32_t most, std::uint32_t *digits)
 {
-    std::uint32_t path[cells];
-    std::int32_t reached = 0;
-    if (prove_by_rules(check, b, f, path, reached)) {
-        return;
-    }
-    assume(s, b);
-    if (reached == 1) {
-        prove_by_probes(check, s, f, open, n, false, path, true);
-        return;
-    }
-    if (!two) {
-        const Outcome o =
-            reopen(check, s, f) ? completion_on_path(check, s, f, nullptr, path) : Outcome::dead;
-        if (o != Outcome::found) {
-            g_kept.proof.kind = o == Outcome::dead ? Known::none : Known::tried;
-            return;
+    Tally t;
+    Tally found;
+    Allowance a{0, most};
+    const Set none[cells] = {};
+    Outcome o = tally_board(b, t) ? find_completion(t, found, none, a) : Outcome::dead;
+    ++check.searches;
+    check.steps += a.boards * board_steps;
+    if (o == Outcome::found) {
+        read_tally(found, digits);
+        if (!reopen(check, s, f)) {
+            o = Outcome::gave_up; // a completion holds them: never so
         }
-        read_completion(s, g_kept.proof.least[0]);
     }
-    prove_by_probes(check, s, f, open, n, two, path);
+    return o;
 }
 
 // Proves what can be proven about the grid of the set-up board, its asked
@@ -633,10 +694,14 @@ void prove(CellCheck &check)
     // least. Any other grid is first asked for some completion and then
     // another, by searches led by their conflicts, which show soonest that
     // there is none; only a grid with two or more goes on to the two least,
-    // by the walk with the rules and by probes from the two found.
+    // by witnesses from the lesser of the two found.
     if (fixed > 16) {
         assume(s, b);
-        Outcome o = walk(check, s, f, false, quick_steps);
+        Outcome o = quick_completion(check, s, f, b, first_boards, pr.least[0]);
+        bool quick = o == Outcome::found;
+        if (o == Outcome::gave_up) {
+            o = walk(check, s, f, false, quick_steps);
+        }
         // A grid on which the first search takes long is one where the
         // matching ends what keeps it long: it settles the board, and the
         // searches that follow ask it too.
@@ -653,12 +718,15 @@ void prove(CellCheck &check)
             }
             assume(s, b);
             o = walk(check, s, f, false, unbounded, true);
+            quick = false;
         }
         if (o != Outcome::found) {
             pr.kind = o == Outcome::dead ? Known::none : Known::tried;
             return;
         }
-        read_completion(s, pr.least[0]);
+        if (!quick) {
+            read_completion(s, pr.least[0]);
+        }
         keep_completion(pr.least[0]);
         o = other_than(check, s, f, pr.least[0], other, open, hard);
         if (o != Outcome::found) {
@@ -666,13 +734,10 @@ void prove(CellCheck &check)
             return;
         }
         read_completion(s, pr.least[1]);
-        // On a crowded grid with many completions the probes alone prove
-        // again, at hundreds of steps each, cells that the walk settles at
-        // once.
-        walk_and_probe(check, s, f, b, other, open, true);
+        prove_by_witnesses(check, s, f, b, true);
         return;
     }
-    walk_and_probe(check, s, f, b, other, open, false);
+    prove_by_witnesses(check, s, f, b, false);
 }
 
 } // namespace

@@ -271,41 +271,40 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
         {"empty", std::string(81, '.'),
          "123456789456789123789123456214365897365897214897214365531642978642978531978531642",
          "123456789456789123789123456214365897365897214897214365531642978648971532972538641"},
-        // Six givens low on the board: the walk with the rules passes by
-        // parts of it where some unit cannot be matched, which only the
-        // asking of the matching ends soon.
-        {"walked, the units asked",
+        // Six givens low on the board: the quick search answers all
+        // fourteen questions of the proof by witnesses, thirteen of them
+        // with a lesser completion.
+        {"six givens, low on the board",
          ".................3...........8.6.......................4.......1........5........",
          "213456789465789123789123456328561947651947238974238561847312695132695874596874312",
          "213456789465789123789123456328561947651947238974238561847315692132694875596872314"},
-        // Twelve givens: the walk with the rules meets dead ends on its way
-        // to the two least, and takes more than half its allowance.
-        {"walked past dead ends",
+        // Twelve givens: fifteen questions, one of them a dead end that the
+        // quick search shows.
+        {"twelve givens, a dead end on the way",
          ".....................5....4......6.5.........3....54.1.............2....461......",
          "123467589546289137789513264274831695615942378398675421832754916957126843461398752",
          "123467589546289137789513264274831695615942378398675421932754816857126943461398752"},
-        // Fourteen givens: the walk with the rules gives up, and the probes
-        // move a completion found by a search led by its conflicts to the
-        // least; here a probe's search learns clauses that take the probe
-        // itself back, and must try it again.
-        {"probed, a probe taken back",
+        // Fourteen givens: two of the eleven questions are dead ends that
+        // neither the quick search nor the rules end, which the search that
+        // learns answers as probes on the cells held.
+        {"fourteen givens, two questions for the learning",
          "....9......6....................6...9.....74..........4..3......17....3.....68.5.",
          "123495678546187293798623415371246589952831746864579321485312967617954832239768154",
          "123495678546187293798623415871546329952831746364279581485312967617954832239768154"},
-        // Fourteen givens, the same way: the probes move the completion
-        // found to the least, and the one it replaces to the next.
-        {"probed from a completion found",
+        // Fourteen givens, the same way, six of sixteen questions.
+        {"fourteen givens, six questions for the learning",
          ".59............1..8...............9..........91...........62....3.....74..5...8..",
          "159234687246789135873156942362517498584923716917648523798462351631895274425371869",
          "159234687246789135873156942362541798587923416914678523798462351631895274425317869"},
-        // Seven givens: the walk with the rules finds the two.
-        {"walked by the rules",
+        // Seven givens: nineteen questions, fifteen with a lesser completion.
+        {"seven givens",
          ".....................69.7.8....................8.................9........6......",
          "162378459897145236345692718213456897654789123978213564421937685789561342536824971",
          "162378459897145236345692718213456897654789123978213564421967385539824671786531942"},
         // Seventeen givens and many completions: the searches led by their
-        // conflicts find two, and the walk with the rules the two least.
-        {"two found, then walked",
+        // conflicts find two, and the questions from the lesser the two
+        // least.
+        {"two found, then the least",
          "..9.8.6.......9.5...567....4.................8.......1..7..54...9.......5....6...",
          "129583647746129358385674129451367892962851734873492561237915486694738215518246973",
          "129583647746129358385674129451368792962751834873492561237915486694837215518246973"},
@@ -316,16 +315,14 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
          "..................58......6...2....3..6..42.8.....3........8..781.....5..5.1.....",
          "231465789467839521589721346145287693376954218928613475692548137814376952753192864",
          "231465789649837521587912346475281693396754218128693475962548137814376952753129864"},
-        // Twenty givens: two found, and the walk with the rules gives up
-        // before it reaches a completion; the probes move the two found to
-        // the two least, skipping what the walk passed over.
-        {"two found, the walk given up",
+        // Twenty givens: two found, then the two least by questions.
+        {"two found, twenty givens",
          ".................3...3.78..1...3.4........96...64....82.8.7.....9..1...4..7....5.",
          "321968547875124693964357812189236475432785961756491328248579136593612784617843259",
          "321968547875124693964357812189632475432785961756491328248579136593216784617843259"},
-        // Nineteen givens: the walk reaches the least and gives up on its
-        // way to the other, which the probes find from the path it was on.
-        {"two found, the least walked",
+        // Nineteen givens: two found; the least other parts from the least
+        // at the fourth cell, far before the last.
+        {"two found, nineteen givens",
          "............9....5.....781.1...3.....8.....6....4.5...2.8.......9.1..4....7....59",
          "321584796874916325965327814152638947489271563736495182248759631593162478617843259",
          "321658794874912635956347812162839547485721963739465281218594376593176428647283159"},
@@ -339,6 +336,25 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
         ASSERT_EQ(sol.text(), c.first) << c.name;
         ASSERT_EQ(work.text(), c.second) << c.name;
         run({c.name, search_path(c.puzzle, c.first, c.second)});
+        // And what the first question proved is those two themselves,
+        // unless the store filled up and the proof gave up.
+        forget_completion();
+        const std::int32_t at = static_cast<std::int32_t>(c.puzzle.find('.'));
+        CellCheck check;
+        check_cell(check, puzzle.tab(), at / 9, at % 9);
+        const sudoku_check::Proof &pr = sudoku_check::g_kept.proof;
+        if (pr.kind == sudoku_check::Known::tried) {
+            continue;
+        }
+        ASSERT_EQ(pr.kind, sudoku_check::Known::two) << c.name;
+        std::string least[2];
+        for (std::int32_t k = 0; k < 2; ++k) {
+            for (const std::uint32_t digit : pr.least[k]) {
+                least[k] += static_cast<char>('0' + digit);
+            }
+        }
+        EXPECT_EQ(least[0], c.first) << c.name;
+        EXPECT_EQ(least[1], c.second) << c.name;
     }
 }
 

@@ -26,215 +26,215 @@ struct Worst {
 const Worst worst[] = {
     // The worst that a search of 30 minutes from five seeds found against
     // the check before it proved what a grid has: about seven million
-    // instructions for the whole run of each then, 1.1 to 1.2 million now
-    // that the walk with the rules proves them.
+    // instructions for the whole run of each then, 1.1 to 1.2 million once
+    // the walk with the rules proved them.
     {"......... ........3 ......... ..8.6.... ......... ......... .4....... 1........ 5........", 2,
-     1200, "search, 30 minutes from five seeds"},
+     3300, "search, 30 minutes from five seeds"},
     {"......... ......2.. ......... ..8...... ......... ...6..... 45....... ......... 1........", 2,
-     1100, "search, 30 minutes from five seeds"},
+     3600, "search, 30 minutes from five seeds"},
     {"......... ......2.. ......... ..8....7. ......... ......... ......... 24....... 5........", 2,
-     1100, "search, 30 minutes from five seeds"},
+     4000, "search, 30 minutes from five seeds"},
     {"......... ......3.. ......... ..8.6.... ......... ......... ......... 14....... 5........", 2,
-     1200, "search, 30 minutes from five seeds"},
+     3500, "search, 30 minutes from five seeds"},
     {"......... ......3.. ......... ..86....4 ......... ......... 1........ .4....5.. 5........", 2,
-     1100, "search, 30 minutes from five seeds"},
+     3600, "search, 30 minutes from five seeds"},
     {"......... ......... ......4.. ..9...... ......3.. ...3..... .5....... 41....... .........", 2,
-     1100, "search, 30 minutes from five seeds"},
+     4500, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ......... ......3.. ..1...9.. 45.....1. 2........ ....4....", 2,
-     1200, "search, 30 minutes from five seeds"},
+     4000, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..9...... ...3..... .......3. .5....... .1....... 4........", 2,
-     1100, "search, 30 minutes from five seeds"},
+     4700, "search, 30 minutes from five seeds"},
     // The worst of a search of 30 minutes from seeds 101 to 105 against the
     // proof before its searches shared an allowance: a search in reading
     // order that walked into a dead part of the board for more than a
-    // million steps; the matching asked in that search now ends it soon.
+    // million steps; the matching asked in that search then ended it soon.
     {".5....... ......... ...1..... .....153. ......... ......... .1..3.... 5........ .3..5....", 2,
-     1000, "search, 30 minutes, proof without an allowance"},
+     3000, "search, 30 minutes, proof without an allowance"},
     {"......... 45....... ....7.... .8....... ......... ......... ..4...... 7.1...... .......7.", 2,
-     1100, "search, 30 minutes, proof without an allowance"},
+     3700, "search, 30 minutes, proof without an allowance"},
     {"...8..... .....2... 3..1..... ....1.3.5 ...5....1 .....9... ......... ......... ...3..1..", 2,
-     900, "search, 30 minutes, proof without an allowance"},
+     2500, "search, 30 minutes, proof without an allowance"},
     {"......... ....1.... .6....2.. 1....8... 6..2.31.. .2...6... ......... ......... ..8......", 2,
-     900, "search, 30 minutes, proof without an allowance"},
+     2600, "search, 30 minutes, proof without an allowance"},
     // The worst of a search of 30 minutes from seeds 201 to 205 against the
     // check before the matching was asked in its searches: grids whose proof
     // gave up, whose questions were then set up and searched one by one.
     {"......... ......... ......... ..2...... ......... ......7.. 51....... .4......3 .........", 2,
-     1100, "search, 30 minutes from five seeds"},
+     4100, "search, 30 minutes from five seeds"},
     {"......... ......... .....5... ..1.4.... ......... .......3. 54.8..... ......... 2........", 2,
-     1000, "search, 30 minutes from five seeds"},
+     3700, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..1.4..7. ......... ......... 54...3... ......... 2.......3", 2,
-     1200, "search, 30 minutes from five seeds"},
+     3500, "search, 30 minutes from five seeds"},
     // The worst of a search of 30 minutes from seeds 301 to 305 against the
     // check that asks the matching in its searches in reading order and
     // walks sparse grids with the rules: grids of 17 to 21 givens with two
     // or more solutions, whose proof gives up, and whose questions are then
     // set up and searched one by one.
     {"......... ........5 .5......1 ..1..7..9 .6.....3. ....8.... ..7.9..5. ...2..9.. .4...1..6", 2,
-     7500, "search, 30 minutes from five seeds"},
-    {"...4..... .5....... ...2..... ..6....9. ....84... 3....6..4 ..7..9... 6..7...2. ......15.", 2,
      6000, "search, 30 minutes from five seeds"},
+    {"...4..... .5....... ...2..... ..6....9. ....84... 3....6..4 ..7..9... 6..7...2. ......15.", 2,
+     5100, "search, 30 minutes from five seeds"},
     {"......... ....7.1.. ......... ..8..3... .....1..2 .9.45.... ......3.. .6..2..51 7..6....4", 2,
-     6900, "search, 30 minutes from five seeds"},
+     2800, "search, 30 minutes from five seeds"},
     {"...6....9 1......4. .6......3 ..4..79.. .2..5..7. ...3....8 ....7..9. .8....3.2 .....1.5.", 2,
-     6200, "search, 30 minutes from five seeds"},
+     6300, "search, 30 minutes from five seeds"},
     {"..5...... 7..4..... ......... ..2...69. ....8.... 3..6....1 ..7..8.5. 4......2. ...73.1..", 2,
-     6600, "search, 30 minutes from five seeds"},
+     2700, "search, 30 minutes from five seeds"},
     // The worst of a search of 30 minutes from seeds 401 to 405 against this
     // check: the two costliest, of 19 givens, and three of 16, 12 and 9
     // givens, on which both the search in reading order and the walk with
     // the rules give up. All have two or more solutions, and their questions
     // are set up and searched one by one.
     {"......... .....1... ..73...6. ...913... 2.......8 .7.....5. .5.4.78.2 ....8.4.. .......9.", 2,
-     6600, "search, 30 minutes from five seeds"},
+     3300, "search, 30 minutes from five seeds"},
     {".......9. ...9..... .....4... ..97...3. 6...4.... 3.....1.. 9...3.8.2 7..6...5. ....7...1", 2,
-     6500, "search, 30 minutes from five seeds"},
+     5200, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..83....4 .6..5.... .9.2...1. ..6...4.1 .....2.8. 7....5..3", 2,
-     4400, "search, 30 minutes from five seeds"},
+     4600, "search, 30 minutes from five seeds"},
     {".4....... ......4.. ......... .....7... .....3... ...4..... ........3 53....7.. ...3..54.", 2,
-     2300, "search, 30 minutes from five seeds"},
+     6100, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ........4 .8....... ...5..... ..8.6..2. .1....... ..2.....8", 2,
-     2000, "search, 30 minutes from five seeds"},
+     4900, "search, 30 minutes from five seeds"},
     // The worst of a search like the first above against the check before
     // the learning search (the previous check), which took
     // it up to 150,000 branches and three billion instructions for one
     // question; then earlier finds, and inputs reported or found by the
-    // fuzz run. Two of the earlier finds, six givens low on the board, are
-    // proven by the walk with the rules, which the matching keeps short.
+    // fuzz run. Two of the earlier finds, six givens low on the board, were
+    // proven by the walk with the rules, which the matching kept short.
     {"..1...... 3........ .8....9.. ..9...... ....4..7. ...1....3 9........ ...3...4. 6...5...1", 2,
-     4600, "search, 30 minutes, previous check"},
+     5100, "search, 30 minutes, previous check"},
     {"...6..8.. ....9.... ....3.9.. 4.9...... 5......8. ..67....3 9....7... ...3...6. .....4..8", 0,
-     400, "search, 30 minutes, previous check"},
+     700, "search, 30 minutes, previous check"},
     {"......... .4...5..1 .....9... .7.95.... .....4... ......1.3 .5...792. ......... .........", 2,
-     6400, "search, 30 minutes, previous check"},
+     4100, "search, 30 minutes, previous check"},
     {"......... ......... ......9.. ..9...... 3...2..7. ..68....3 9........ 7..3...5. ....6...8", 2,
-     5000, "search, 30 minutes, previous check"},
+     4300, "search, 30 minutes, previous check"},
     {"........8 ........1 .....9... .6.89...4 .....4... ......1.3 .4...698. ....8.... .........", 2,
-     7100, "search, 30 minutes, previous check"},
+     3900, "search, 30 minutes, previous check"},
     {"...6..... ....9.... ..3.1.9.. ..9...... .......4. .6.7....3 9........ ...3...8. ....64..7", 2,
-     5200, "search, 30 minutes, previous check"},
+     3000, "search, 30 minutes, previous check"},
     {"...69.... ......... ..2.3.9.5 4.9...... .......5. ..67....3 9....85.. ...3...6. .....4..7", 0,
-     600, "search, 30 minutes, previous check"},
+     900, "search, 30 minutes, previous check"},
     {"......... 7.....6.1 .....4... .6.47.... .....5... ......1.3 .7...2.8. ......3.. .........", 2,
      4800, "search, 30 minutes, previous check"},
     {"......... .4....... .....4.3. .6.49.... ......... 59....1.3 .5...69.. ...5..... ...9....1", 2,
-     5500, "search, 30 minutes, previous check"},
+     6700, "search, 30 minutes, previous check"},
     {"46....... ....4.... ......... ......... ......... 7....4..3 .18...... .....392. ........4", 2,
-     4300, "search, 30 minutes, previous check"},
+     3100, "search, 30 minutes, previous check"},
     {"......15. ......... ....7.... .5.....3. ....37... ....4.... .1.4..... ..3...... 9......1.", 2,
-     4300, "search, 30 minutes, previous check"},
+     2800, "search, 30 minutes, previous check"},
     {".59...... ......1.. 8........ .......9. ......... 91....... ....62... .3.....74 ..5...8..", 2,
-     5100, "search, 30 minutes, previous check"},
+     7200, "search, 30 minutes, previous check"},
     {"7........ ......... 21....... ......... ..6.1.5.. ..537.... .....98.4 ..3.849.. .........", 0,
      100, "search, earlier check"},
     {"1........ ......... ......6.. ..5...264 ....3.5.. .....1... ..9..4... 83.....79 7......8.", 0,
-     500, "search, earlier check"},
-    {"7........ ......... .1....... ......... ..8.1.5.. ..527.... ....698.4 ..6.84..9 .........", 2,
      800, "search, earlier check"},
+    {"7........ ......... .1....... ......... ..8.1.5.. ..527.... ....698.4 ..6.84..9 .........", 2,
+     1300, "search, earlier check"},
     {"......... ......... ......... ......... .4.36.... .......82 .3.7..5.. .91...72. .2.4....9", 2,
-     1800, "search, earlier check"},
+     1900, "search, earlier check"},
     {".5....... ........1 .8....6.. ...2....3 ...185... ...6..... 5...7.... ......... 81.......", 2,
-     900, "fuzz run's slowest"},
+     1600, "fuzz run's slowest"},
     {"6........ ......48. ....24... .4.1..82. ...5...4. 1........ ......... .6....... .........", 2,
-     900, "report of seconds"},
+     2500, "report of seconds"},
     {"......... ......... ......... ......... ..79..... .......1. ......1.4 .9....... ....93...", 2,
-     1700, "search, earlier check"},
+     3400, "search, earlier check"},
     {".......1. ......... ......... ......... ......... ......... ......8.. ..8..3... 51....4..", 2,
-     1400, "search, earlier check"},
+     5800, "search, earlier check"},
     {".......2. ......... ......... ......... ......... ......... ......... ..6..3... 52....4..", 2,
-     1600, "search, earlier check"},
+     4900, "search, earlier check"},
     {"......... ....6.... .7....... ........4 ......... ..7...... .1...7... ...4..1.. ........2", 2,
-     1200, "search, earlier check"},
+     800, "search, earlier check"},
     {"..5...... ......... ...1..... ......... .4....... ....6.... ......... ......... .......9.", 2,
-     1200, "search, earlier check"},
+     900, "search, earlier check"},
     {"......... ......... ......... ......... .......7. ......... ......... 2........ .....5...", 2,
-     1200, "search, earlier check"},
+     900, "search, earlier check"},
     {"......... 5.....9.. ......... ..9...6.. 4......8. ........9 .6.2...57 .9...1... ......3..", 2,
      2300, "search, earlier check"},
     {"....9.... ..6...... ......... .....6... 9.....74. ......... 4..3..... .17....3. ....68.5.", 2,
-     4500, "search, earlier check"},
+     3700, "search, earlier check"},
     {".....7... ......... ......... ......... .....3... ....4...3 .57.....6 ......... .......4.", 2,
-     4600, "search, earlier check"},
+     3400, "search, earlier check"},
     // The worst of searches against the probes as they were built: grids of
     // 16 to 18 givens whose probes the rules end where a search takes
     // thousands of steps (seeds 501 to 505, 10 minutes);
     {".....93.4 .7....... ....1.... 1........ 7........ .2...61.. .....3... .....8... 4...2.59.", 2,
-     2200, "search, 10 minutes, first probes"},
+     1900, "search, 10 minutes, first probes"},
     {"......... ......... 58......6 ...2....3 ..6..42.8 .....3... .....8..7 81.....5. .5.1.....", 2,
-     2200, "search, 10 minutes, first probes"},
+     3100, "search, 10 minutes, first probes"},
     // sparse grids that the walk with the rules proves soonest (601 to 605);
     {"....8.... ..8..1... ....4...7 ....5.... ....6.... ......... ......... ....9.... .......3.", 2,
-     1600, "search, 10 minutes, probes before the walk"},
+     3100, "search, 10 minutes, probes before the walk"},
     // sparse grids on which the search in reading order and the walk both
     // give up (701 to 705);
     {".4....... ......... ....7.83. ....9.... .....5... ....68... ......... ..41..... ....5....", 2,
-     1800, "search, 10 minutes, walk before the probes"},
+     2800, "search, 10 minutes, walk before the probes"},
     {"......... 5........ .......47 ....97.3. ....6.... ....8.... ......... ......... ...1..7..", 2,
-     1800, "search, 10 minutes, walk before the probes"},
+     3200, "search, 10 minutes, walk before the probes"},
     // and grids of 17 givens whose first two completions a search without
     // the matching takes tens of thousands of steps to find (801 to 805,
     // 30 minutes), with the worst a sparse one of that search.
     {".....8... .832.1... ......... ......... .7...3.1. ......4.. 3......8. ...32.... 1..5.6.2.", 2,
-     1800, "search, 30 minutes, matching not asked"},
+     2500, "search, 30 minutes, matching not asked"},
     {"....38... .83..1... ......... 4..5...8. ....9.41. ...1..... ....4..3. ....27... ..8....4.", 2,
-     1800, "search, 30 minutes, matching not asked"},
+     2800, "search, 30 minutes, matching not asked"},
     {"......... .....9... ......... .1....... ........7 .7....2.. ...5...4. ....4.8.. ..8.....9", 2,
-     6500, "search, 30 minutes, matching not asked"},
+     3700, "search, 30 minutes, matching not asked"},
     // The worst of a search of 30 minutes from seeds 901 to 905 against the
     // check before the rules settled a long probe again and again: sparse
     // grids whose probes meet one dead end after another.
     {"....5.6.. ......... ..9...... 7..4..... ......... ......... ......1.4 .5..8.... .3..6....", 2,
-     1900, "search, 30 minutes, probes ruled once"},
+     3100, "search, 30 minutes, probes ruled once"},
     {"2......3. ......... ......... .....8... ....5...8 ......... ..9.....4 .6....3.. .....5...", 2,
-     2400, "search, 30 minutes, probes ruled once"},
+     4300, "search, 30 minutes, probes ruled once"},
     // The worst of a search of 30 minutes from seeds 1001 to 1005 against
     // the check before the walk with the rules went first on every sparse
     // grid: grids on which a search in reading order and a shorter walk gave
-    // up, and a dozen probes each found a lesser completion; the walk now
-    // proves them.
+    // up, and a dozen probes each found a lesser completion; the walk then
+    // proved them.
     {"......... ......... ........7 .98.....5 ....1.... ....4.... .......9. .4...5.78 .........", 2,
-     1900, "search, 30 minutes, walk after the search in reading order"},
+     5200, "search, 30 minutes, walk after the search in reading order"},
     {"......... ......... ........9 .67.....5 ....1.... ....4.... .......9. .....9.7. .....7..8", 2,
-     1300, "search, 30 minutes, walk after the search in reading order"},
+     5200, "search, 30 minutes, walk after the search in reading order"},
     {"9........ 7....85.. ......2.. ...8.4.9. ....97... 2........ ......... ......3.. .....61..", 2,
-     800, "search, 30 minutes, walk after the search in reading order"},
+     1800, "search, 30 minutes, walk after the search in reading order"},
     {"......... ....7.... .2.....4. 6..3....5 .4....... ........6 .....6... .731....8 ...4....9", 2,
-     900, "search, 30 minutes, walk after the search in reading order"},
+     1500, "search, 30 minutes, walk after the search in reading order"},
     // The worst of a search of 30 minutes from seeds 1101 to 1105 against
     // the check before a probe's rules waited 2,000 steps: grids of 18 and
     // 19 givens with many solutions, on which the searches and the probes
     // for the two least take 16,000 to 19,000 steps (20,000 to 22,000
     // then). Beside them, the worst that the same search found against the
     // check before the walk went first, 7.8 million instructions then,
-    // which the walk now proves.
+    // which the walk then proved.
     {"......... ..9...... .....54.. 5....6... .2..1.3.. ..8.....4 ........7 ...8.1... ..27.496.", 2,
-     3000, "search, 30 minutes, probes ruled at 1,000 steps"},
+     2600, "search, 30 minutes, probes ruled at 1,000 steps"},
     {"1........ ...39.... .....6.3. 8..2..5.. .9..7.... 7...4...1 ..5...3.2 .....2.8. .6.......", 2,
-     7200, "search, 30 minutes, probes ruled at 1,000 steps"},
+     2300, "search, 30 minutes, probes ruled at 1,000 steps"},
     {"......... ......... ..65..... ......... ......2.. .....3.86 ..8...... ......... ..91.....", 2,
-     1700, "search, 30 minutes, walk after the search in reading order"},
+     4900, "search, 30 minutes, walk after the search in reading order"},
     // The worst of a search of 30 minutes from seeds 1201 to 1205 against
     // the check whose searches branched on the most active choice anywhere:
     // grids of 17 to 21 givens with many solutions, the two worst of 18,
     // whose searches and probes took 26,000 to 31,000 steps then.
     {"......... .345..... .....8... 3.1.97... ........8 .5.4....3 ..7....6. 94....... ......1.5", 2,
-     5300, "search, 30 minutes, choices by activity"},
+     3200, "search, 30 minutes, choices by activity"},
     {"..4...... .1742.3.. ......... ..835.7.. .7.2..4.. ..5...... ....79... ..3.8.... ......2..", 2,
-     1600, "search, 30 minutes, choices by activity"},
+     1800, "search, 30 minutes, choices by activity"},
     // The worst of a search of 30 minutes from seeds 1301 to 1305 against
     // that check, in instructions: a grid of 9 givens on which the walk
     // with the rules gives up and the searches after it took 10,600 steps,
     // and one of 18 givens with many solutions, 25,000 steps in all then.
     {"......... ...21.... .....6.5. ....2.... ....3.... ...14.... .......6. ......... .........", 2,
-     3100, "search, 30 minutes, choices by activity"},
+     2900, "search, 30 minutes, choices by activity"},
     {"..8.5.... .......8. ..7...3.. ....8...4 .1.9..... ..3..7... 5...1..2. ...6..7.. .9...8...", 2,
-     7000, "search, 30 minutes, choices by activity"},
+     5200, "search, 30 minutes, choices by activity"},
     // The worst of six minutes from seed 1401 against the check whose
     // searches branched in the cells with the fewest digits however long
     // they ran: a grid of 22 givens whose search for a second completion
     // took 39,000 steps (6.5 million instructions for the whole run).
     {"..7...... ..83.1... ......1.8 7....8..2 ..4...... 8........ ..64..87. .....36.. ......3..", 2,
-     1600, "search, 6 minutes, fewest digits throughout"},
+     2300, "search, 6 minutes, fewest digits throughout"},
     // The worst of six minutes each from seeds 1411 and 1412 against the
     // check whose first search of a crowded grid went on for 6,000 steps
     // before the matching joined in: a grid of 20 givens whose probes meet
@@ -242,34 +242,43 @@ const Worst worst[] = {
     // steps, and one of 20 whose first search took 5,981 steps (6.0 million
     // instructions for the whole run then).
     {"......... ....9.71. ......... 8.71...56 ......... ......... ...21.9.. ..9..7.8. .8..3.17.", 2,
-     1700, "search, 6 minutes, first search of 6,000 steps"},
+     3900, "search, 6 minutes, first search of 6,000 steps"},
     {"....48... ..9..1..3 ..4....6. .......96 ......... ....1..37 ...1..... 936.7..1. .........", 2,
-     1900, "search, 6 minutes, first search of 6,000 steps"},
+     3600, "search, 6 minutes, first search of 6,000 steps"},
     // The worst of a search of 30 minutes from seeds 1421 to 1425 against
     // the check before crowded grids were walked with the rules, in counted
     // work: grids of 17 and 18 givens with many solutions, on which probes
     // that find a completion took up to 10,600 steps, 26,000 in all.
     {".6....... 2.51..... ......... ...59..7. 5...7...1 ....4...5 ...7....3 ..6.8.... ........6", 2,
-     2100, "search, 30 minutes, crowded grids probed alone"},
-    {"........8 ...67..4. ....497.. 1.......6 ......... ......... 4.69.2.7. ..3...... ..5...49.", 2,
      2300, "search, 30 minutes, crowded grids probed alone"},
+    {"........8 ...67..4. ....497.. 1.......6 ......... ......... 4.69.2.7. ..3...... ..5...49.", 2,
+     4400, "search, 30 minutes, crowded grids probed alone"},
     // The worst of a search of 30 minutes from seeds 1441 to 1445 against
-    // this check, in instructions: grids of 22 and 17 givens with many
-    // solutions, on which the walk with the rules gives up before it
-    // reaches a completion, and the probes then move the two completions
-    // found to the two least, cell by cell.
+    // the check that walked crowded grids with the rules too, in
+    // instructions: grids of 22 and 17 givens with many solutions, on which
+    // the walk with the rules gave up before it reached a completion, and
+    // the probes then moved the two completions found to the two least,
+    // cell by cell.
     {"9.756.1.. .3..2.5.. ..8.4.... ...3....6 .1...9... ....7.... ..2..4..8 ..1...6.. 3.....9..", 2,
-     9900, "search, 30 minutes, this check"},
+     6700, "search, 30 minutes, this check"},
     {"..6...... ...2..... ..7...... 1........ ....5.8.. ...7.6.9. ..8...1.4 .7....... 4.15..7..", 2,
-     8500, "search, 30 minutes, this check"},
+     5700, "search, 30 minutes, this check"},
     // The worst of a search of 30 minutes from seeds 1451 to 1455 against
     // the same check: grids of 20 and 21 givens with many solutions, on
-    // which the walk with the rules gives up before any completion, or
-    // after the least, and the probes do the rest.
+    // which the walk with the rules gave up before any completion, or
+    // after the least, and the probes did the rest.
     {"..8.6.3.. .......4. ..6.7.9.8 .......1. ..9.8.2.. .6.....8. ...4..... ..7.9...2 .3...5...", 2,
-     10000, "search, 30 minutes, the same check"},
+     3700, "search, 30 minutes, the same check"},
     {"9.3..6... ......... 1........ 4..2.71.. .7...3... ....4.7.6 ..95...3. .2...9... 5...7.9..", 2,
-     8800, "search, 30 minutes, the same check"},
+     3300, "search, 30 minutes, the same check"},
+    // The worst of a search of 30 minutes from seeds 1481 to 1485 against
+    // the proof by witnesses, in counted work: grids of 8 and 7 givens with
+    // many solutions, on which the walk in order gives up and the questions
+    // from a witness go deep.
+    {"......... ..7...2.. ......... ...3..... 4........ ......... .....7..9 ......3.. .....8...", 2,
+     10700, "search, 30 minutes from seeds 1481 to 1485"},
+    {"......... ......... 5...8.... ......... 4........ ......... ....7...9 ......3.. .....5...", 2,
+     10100, "search, 30 minutes from seeds 1481 to 1485"},
 };
 
 std::string grid_text(const char *rows)

@@ -1,0 +1,300 @@
+// The quick search: depth first on a board that keeps, beside each cell's
+// candidates, how many places each digit has left in each unit, so that a
+// hidden single shows up the moment a count comes down to one instead of in
+// a scan of every unit. It branches where the fewest options are, a cell's
+// digits or a digit's places in a unit, whichever are fewer; a board is a
+// few hundred bytes, copied at each branch, and undoing is dropping the
+// copy.
+//
+// Used on grids whose every unit must hold each digit once: a digit with no
+// place left in a unit ends the board.
+#include <bit>
+
+#include "check/check.h"
+
+namespace sudoku_check
+{
+namespace
+{
+
+// What the rules still have to draw: cells that came down to one digit,
+// and (unit, digit) pairs whose count came down to one. A cell comes down
+// once and a count once in the life of a board, so these are enough.
+struct Todo {
+    std::uint8_t cell[cells];
+    std::int32_t cells_n;
+    std::uint8_t pair[unit_count * 9];
+    std::int32_t pairs_n;
+};
+
+// Added to a digit's count in a unit once a cell of the unit holds it alone:
+// more than the nine decrements the count can still take.
+constexpr std::uint8_t placed = 0x40;
+
+// Each unit's cells as bits: cells 0-63, then 64-80.
+constexpr auto unit_bits = [] {
+    struct Bits {
+        std::uint64_t of[unit_count][2];
+    } t{};
+    for (std::int32_t i = 0; i < 9; ++i) {
+        for (std::int32_t j = 0; j < 9; ++j) {
+            const std::int32_t in[3] = {i * 9 + j, j * 9 + i,
+                                        (i / 3 * 3 + j / 3) * 9 + i % 3 * 3 + j % 3};
+            for (std::int32_t k = 0; k < 3; ++k) {
+                t.of[k * 9 + i][in[k] / 64] |= std::uint64_t{1} << (in[k] % 64);
+            }
+        }
+    }
+    return t;
+}();
+
+constexpr auto digit_counts = [] {
+    struct Counts {
+        std::uint8_t of[512];
+    } t{};
+    for (std::uint32_t s = 0; s < 512; ++s) {
+        t.of[s] = static_cast<std::uint8_t>(std::popcount(s));
+    }
+    return t;
+}();
+
+// Takes `gone` from the cell. False when the cell, or a digit in one of its
+// units, is left with nothing.
+bool take(Tally &t, std::int32_t cell, Set gone, Todo &todo)
+{
+    gone = static_cast<Set>(gone & t.cand[cell]);
+    if (gone == 0) {
+        return true;
+    }
+    const auto left = static_cast<Set>(t.cand[cell] & ~gone);
+    if (left == 0) {
+        return false;
+    }
+    t.cand[cell] = left;
+    const std::uint64_t off = ~(std::uint64_t{1} << (cell & 63));
+    for (; gone != 0; gone = static_cast<Set>(gone & (gone - 1U))) {
+        const std::int32_t d = std::countr_zero(gone);
+        t.spots[d][cell >> 6] &= off;
+        for (const std::uint8_t u : where.unit[cell]) {
+            const std::uint8_t n = --t.places[u][d];
+            if (n == 0) {
+                return false;
+            }
+            if (n == 1) {
+                todo.pair[todo.pairs_n++] = static_cast<std::uint8_t>(u * 9 + d);
+            }
+        }
+    }
+    if (single(left)) {
+        // The digit is placed in the cell's units: their counts of it are
+        // lifted out of reach, so that the peers losing it neither queue
+        // the units again nor end the board.
+        const std::int32_t d = std::countr_zero(left);
+        for (const std::uint8_t u : where.unit[cell]) {
+            t.places[u][d] = static_cast<std::uint8_t>(t.places[u][d] | placed);
+        }
+        --t.open;
+        todo.cell[todo.cells_n++] = static_cast<std::uint8_t>(cell);
+    }
+    return true;
+}
+
+// Draws what the singles give until nothing is left to draw.
+bool settle_tally(Tally &t, Todo &todo)
+{
+    for (;;) {
+        if (todo.cells_n > 0) {
+            const std::int32_t cell = todo.cell[--todo.cells_n];
+            const Set bit = t.cand[cell];
+            const std::int32_t d = std::countr_zero(bit);
+            for (std::int32_t k = 0; k < 2; ++k) {
+                for (std::uint64_t m = t.spots[d][k] & geo.peer_bits[cell][k]; m != 0; m &= m - 1) {
+                    if (!take(t, k * 64 + std::countr_zero(m), bit, todo)) {
+                        return false;
+                    }
+                }
+            }
+        } else if (todo.pairs_n > 0) {
+            const std::int32_t pair = todo.pair[--todo.pairs_n];
+            const std::int32_t d = pair % 9;
+            const std::int32_t u = pair / 9;
+            const std::uint64_t low = t.spots[d][0] & unit_bits.of[u][0];
+            const std::int32_t cell =
+                low != 0 ? std::countr_zero(low)
+                         : 64 + std::countr_zero(t.spots[d][1] & unit_bits.of[u][1]);
+            const auto bit = static_cast<Set>(1U << d);
+            if (!take(t, cell, static_cast<Set>(t.cand[cell] & ~bit), todo)) {
+                return false;
+            }
+        } else {
+            return true;
+        }
+    }
+}
+
+// Where to branch: a cell with the fewest digits, or, when every open cell
+// has three or more, a digit's places in a unit when they are fewer.
+// Returns the cell, or -1 - (u * 9 + d) for digit d's places in unit u.
+std::int32_t branch(const Tally &t)
+{
+    std::int32_t best = -1;
+    std::uint32_t fewest = 10;
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const std::uint32_t n = digit_counts.of[t.cand[c]];
+        if (n > 1 && n < fewest) {
+            fewest = n;
+            best = c;
+            if (n == 2) {
+                return best;
+            }
+        }
+    }
+    for (std::int32_t u = 0; u < unit_count; ++u) {
+        for (std::int32_t d = 0; d < 9; ++d) {
+            const std::uint32_t n = t.places[u][d];
+            if (n > 1 && n < fewest) {
+                fewest = n;
+                best = -1 - (u * 9 + d);
+            }
+        }
+    }
+    return best;
+}
+
+Outcome find_from(const Tally &t, Tally &out, const Set *hint, Allowance &a);
+
+// One branch of the search: the digit `bit` put in the cell.
+Outcome branch_to(const Tally &t, std::int32_t cell, Set bit, Tally &out, const Set *hint,
+                  Allowance &a)
+{
+    if (++a.boards > a.most) {
+        return Outcome::gave_up;
+    }
+    Tally next = t;
+    return put(next, cell, bit) ? find_from(next, out, hint, a) : Outcome::dead;
+}
+
+// Whether some completion of `t` exists, left in `out` when found. At each
+// branch the option that agrees with `hint`, a completion of a board close
+// to this one, goes first: most often it leads to a completion straight
+// away. Which completion is found does not matter to the callers, only
+// whether there is one.
+Outcome find_from(const Tally &t, Tally &out, const Set *hint, Allowance &a)
+{
+    if (t.open == 0) {
+        out = t;
+        return Outcome::found;
+    }
+    const std::int32_t at = branch(t);
+    if (at >= 0) {
+        const auto first = static_cast<Set>(t.cand[at] & hint[at]);
+        if (first != 0) {
+            const Outcome o = branch_to(t, at, first, out, hint, a);
+            if (o != Outcome::dead) {
+                return o;
+            }
+        }
+        for (Set rest = static_cast<Set>(t.cand[at] & ~first); rest != 0;
+             rest = static_cast<Set>(rest & (rest - 1U))) {
+            const Outcome o = branch_to(t, at, static_cast<Set>(rest & -rest), out, hint, a);
+            if (o != Outcome::dead) {
+                return o;
+            }
+        }
+        return Outcome::dead;
+    }
+    const std::int32_t pair = -1 - at;
+    const auto bit = static_cast<Set>(1U << (pair % 9));
+    std::int32_t first = -1;
+    for (const std::uint8_t cell : geo.unit[pair / 9]) {
+        if ((t.cand[cell] & bit) != 0 && hint[cell] == bit) {
+            first = cell;
+            const Outcome o = branch_to(t, cell, bit, out, hint, a);
+            if (o != Outcome::dead) {
+                return o;
+            }
+        }
+    }
+    for (const std::uint8_t cell : geo.unit[pair / 9]) {
+        if ((t.cand[cell] & bit) != 0 && cell != first) {
+            const Outcome o = branch_to(t, cell, bit, out, hint, a);
+            if (o != Outcome::dead) {
+                return o;
+            }
+        }
+    }
+    return Outcome::dead;
+}
+} // namespace
+
+bool put(Tally &t, std::int32_t cell, Set bit)
+{
+    if ((t.cand[cell] & bit) == 0) {
+        return false;
+    }
+    Todo todo;
+    todo.cells_n = 0;
+    todo.pairs_n = 0;
+    return take(t, cell, static_cast<Set>(t.cand[cell] & ~bit), todo) && settle_tally(t, todo);
+}
+
+bool tally_board(const Board &b, Tally &t)
+{
+    Todo todo;
+    todo.cells_n = 0;
+    todo.pairs_n = 0;
+    t.open = 0;
+    for (std::int32_t u = 0; u < unit_count; ++u) {
+        for (std::int32_t d = 0; d < 9; ++d) {
+            t.places[u][d] = 0;
+        }
+    }
+    for (auto &spot : t.spots) {
+        spot[0] = 0;
+        spot[1] = 0;
+    }
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const Set s = b.cand[c];
+        t.cand[c] = s;
+        if (s == 0) {
+            return false;
+        }
+        if (single(s)) {
+            todo.cell[todo.cells_n++] = static_cast<std::uint8_t>(c);
+        } else {
+            ++t.open;
+        }
+        for (Set rest = s; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+            const std::int32_t d = std::countr_zero(rest);
+            t.spots[d][c >> 6] |= std::uint64_t{1} << (c & 63);
+            for (const std::uint8_t u : where.unit[c]) {
+                ++t.places[u][d];
+            }
+        }
+    }
+    for (std::int32_t c = 0; c < cells; ++c) {
+        if (single(t.cand[c])) {
+            const std::int32_t d = std::countr_zero(t.cand[c]);
+            for (const std::uint8_t u : where.unit[c]) {
+                t.places[u][d] = static_cast<std::uint8_t>(t.places[u][d] | placed);
+            }
+        }
+    }
+    for (std::int32_t u = 0; u < unit_count; ++u) {
+        for (std::int32_t d = 0; d < 9; ++d) {
+            if (t.places[u][d] == 0) {
+                return false;
+            }
+            if (t.places[u][d] == 1) {
+                todo.pair[todo.pairs_n++] = static_cast<std::uint8_t>(u * 9 + d);
+            }
+        }
+    }
+    return settle_tally(t, todo);
+}
+
+Outcome find_completion(const Tally &t, Tally &out, const Set *hint, Allowance &a)
+{
+    return find_from(t, out, hint, a);
+}
+} // namespace sudoku_check

@@ -1,0 +1,259 @@
+// The quick search's board and search (tally.cpp) on their own: the counts
+// it keeps beside the candidates, the dead ends it must see, and its answers
+// against the exact reference.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <random>
+#include <string>
+
+#include "check/check.h"
+#include "exact_cover.h"
+#include "grids.h"
+#include "sudoku.h"
+
+using namespace sudoku_check;
+
+namespace
+{
+
+// The check's board of a grid: a given cell holds its digit alone, an empty
+// one every digit; the tally draws the singles.
+CheckBoard board_of(const std::string &text)
+{
+    CheckBoard b{};
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const char ch = text[static_cast<std::size_t>(c)];
+        b.cand[c] = ch >= '1' && ch <= '9' ? static_cast<Set>(1U << (ch - '1')) : all_digits;
+    }
+    return b;
+}
+
+// What the tally must hold after any put: the bits and the counts agree
+// with the candidates, a single's digit is gone from its peers, a digit
+// held alone in a unit has its count lifted out of reach, and no digit is
+// left with one place in a unit where no cell holds it alone.
+void expect_consistent(const Tally &t, const std::string &where_from)
+{
+    std::int32_t open = 0;
+    for (std::int32_t c = 0; c < cells; ++c) {
+        open += single(t.cand[c]) ? 0 : 1;
+        for (std::int32_t d = 0; d < 9; ++d) {
+            const bool in = (t.cand[c] >> d & 1U) != 0;
+            const bool spot = (t.spots[d][c / 64] >> (c % 64) & 1U) != 0;
+            ASSERT_EQ(in, spot) << where_from << ": cell " << c << " digit " << d + 1;
+        }
+        if (single(t.cand[c])) {
+            for (const std::uint8_t peer : geo.peers[c]) {
+                ASSERT_EQ(t.cand[peer] & t.cand[c], 0)
+                    << where_from << ": peers " << c << ", " << static_cast<int>(peer);
+            }
+        }
+    }
+    ASSERT_EQ(t.open, open) << where_from;
+    for (std::int32_t u = 0; u < unit_count; ++u) {
+        for (std::int32_t d = 0; d < 9; ++d) {
+            std::uint32_t n = 0;
+            bool alone = false;
+            for (const std::uint8_t c : geo.unit[u]) {
+                const bool in = (t.cand[c] >> d & 1U) != 0;
+                n += in ? 1U : 0U;
+                alone = alone || (in && single(t.cand[c]));
+            }
+            if (alone) {
+                ASSERT_GT(t.places[u][d], 9) << where_from << ": unit " << u << " digit " << d + 1;
+            } else {
+                ASSERT_EQ(t.places[u][d], n) << where_from << ": unit " << u << " digit " << d + 1;
+                ASSERT_GE(n, 2U) << where_from << ": a hidden single left undrawn";
+            }
+        }
+    }
+}
+
+} // namespace
+
+// Random grids emptied down to 22 to 40 givens, then filled cell by cell
+// with their solution's digits in random order: after the set-up and after
+// every put the tally holds what it says it does.
+TEST(QuickBoard, KeepsItsCounts)
+{
+    std::mt19937 rng(20261214);
+    for (std::int32_t round = 0; round < 40; ++round) {
+        const ::Board solution = random_solution(rng);
+        const std::string full = solution.text();
+        std::string text = full;
+        std::vector<std::int32_t> order(81);
+        for (std::int32_t c = 0; c < 81; ++c) {
+            order[static_cast<std::size_t>(c)] = c;
+        }
+        std::shuffle(order.begin(), order.end(), rng);
+        const std::int32_t givens = 22 + round % 19;
+        for (std::int32_t k = givens; k < 81; ++k) {
+            text[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])] = '.';
+        }
+        Tally t;
+        ASSERT_TRUE(tally_board(board_of(text), t)) << text;
+        expect_consistent(t, text);
+        for (std::int32_t k = givens; k < 81; ++k) {
+            const std::int32_t c = order[static_cast<std::size_t>(k)];
+            const auto bit = static_cast<Set>(1U << (full[static_cast<std::size_t>(c)] - '1'));
+            if (single(t.cand[c])) {
+                ASSERT_EQ(t.cand[c], bit) << text << " cell " << c;
+                continue;
+            }
+            ASSERT_TRUE(put(t, c, bit)) << text << " cell " << c;
+            expect_consistent(t, text + " after cell " + std::to_string(c));
+        }
+        EXPECT_EQ(t.open, 0) << text;
+    }
+}
+
+// The dead ends that the board must see, from the set-up or from a put.
+TEST(QuickBoard, SeesDeadEnds)
+{
+    const std::string empty(81, '.');
+    CheckBoard no_digit = board_of(empty);
+    no_digit.cand[40] = 0;
+    CheckBoard no_place = board_of(empty);
+    CheckBoard one_cell = board_of(empty);
+    for (std::int32_t c = 0; c < 9; ++c) {
+        no_place.cand[c] = static_cast<Set>(all_digits & ~1U); // row 0 without a 1
+        one_cell.cand[c] = c == 0 ? all_digits : static_cast<Set>(all_digits & ~3U);
+    }
+    CheckBoard pair = board_of(empty);
+    pair.cand[0] = 3U; // cells 0 and 1 hold 1 and 2 alone
+    pair.cand[1] = 3U;
+    struct Case {
+        const char *name;
+        CheckBoard board;
+        std::int32_t cell; // -1: dead at the set-up; else the put that is dead
+        Set bit;
+    };
+    const Case cases[] = {
+        {"a cell without a digit", no_digit, -1, 0},
+        {"a digit without a place in a row", no_place, -1, 0},
+        {"two digits whose one place in a row is the same cell", one_cell, -1, 0},
+        {"a 1 beside a pair of 1 and 2 leaves two cells one digit", pair, 2, 1U},
+        {"a 2 in the pair's box, likewise", pair, 10, 2U},
+        {"a digit the cell lacks", board_of("1" + std::string(80, '.')), 1, 1U},
+    };
+    for (const Case &c : cases) {
+        Tally t;
+        if (c.cell < 0) {
+            EXPECT_FALSE(tally_board(c.board, t)) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(tally_board(c.board, t)) << c.name;
+        EXPECT_FALSE(put(t, c.cell, c.bit)) << c.name;
+    }
+}
+
+// Whether a grid completes, against the exact reference, on random grids of
+// 18 to 30 givens, a third of them with one given changed so that most have
+// no completion; a completion found must complete the grid.
+TEST(QuickSearch, AgreesWithExactCover)
+{
+    std::mt19937 rng(1214);
+    const Set none[cells] = {};
+    std::int32_t found = 0;
+    std::int32_t dead = 0;
+    for (std::int32_t round = 0; round < 300; ++round) {
+        const ::Board solution = random_solution(rng);
+        std::string text = solution.text();
+        std::vector<std::int32_t> order(81);
+        for (std::int32_t c = 0; c < 81; ++c) {
+            order[static_cast<std::size_t>(c)] = c;
+        }
+        std::shuffle(order.begin(), order.end(), rng);
+        const std::int32_t givens = 18 + round % 13;
+        for (std::int32_t k = givens; k < 81; ++k) {
+            text[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])] = '.';
+        }
+        if (round % 3 == 0) {
+            // A given changed to a digit that none of its peers' givens
+            // holds: the quick search is only for grids without repeats.
+            const std::int32_t c = order[0];
+            Set taken = 0;
+            for (const std::uint8_t peer : geo.peers[c]) {
+                const char ch = text[peer];
+                taken = static_cast<Set>(taken | (ch == '.' ? 0U : 1U << (ch - '1')));
+            }
+            const auto was = static_cast<std::uint32_t>(text[static_cast<std::size_t>(c)] - '1');
+            for (std::uint32_t k = 1; k < 9; ++k) {
+                const std::uint32_t d = (was + k + static_cast<std::uint32_t>(round)) % 9;
+                if ((taken >> d & 1U) == 0 && d != was) {
+                    text[static_cast<std::size_t>(c)] = static_cast<char>('1' + d);
+                    break;
+                }
+            }
+        }
+        ::Board grid(text);
+        const CoverResult exact = cover_search(grid.tab(), -1, 0, 1, 100000000L);
+        ASSERT_TRUE(exact.settled) << text;
+        Tally t;
+        Tally out;
+        Allowance a{0, ~std::uint32_t{0}};
+        const Outcome o =
+            tally_board(board_of(text), t) ? find_completion(t, out, none, a) : Outcome::dead;
+        ASSERT_NE(o, Outcome::gave_up) << text;
+        ASSERT_EQ(o == Outcome::found, exact.count > 0) << text;
+        if (o == Outcome::found) {
+            std::int32_t done[81];
+            for (std::int32_t c = 0; c < cells; ++c) {
+                ASSERT_TRUE(single(out.cand[c])) << text;
+                done[c] = std::countr_zero(out.cand[c]) + 1;
+            }
+            EXPECT_TRUE(is_completion(grid.tab(), -1, 0, done)) << text;
+            ++found;
+        } else {
+            ++dead;
+        }
+    }
+    EXPECT_GT(found, 50);
+    EXPECT_GT(dead, 20);
+}
+
+// The search stops at its allowance, having set up one board more than it
+// allows; and at each branch it takes the hint's option first, so that a
+// completion given as the hint is the one found.
+TEST(QuickSearch, KeepsItsAllowanceAndFollowsItsHint)
+{
+    const std::string sparse =
+        "........1.......2......3..4..5..........6..7.8...9..............................";
+    Tally t;
+    ASSERT_TRUE(tally_board(board_of(sparse), t));
+    const Set none[cells] = {};
+    Tally out;
+    Allowance tight{0, 3};
+    EXPECT_EQ(find_completion(t, out, none, tight), Outcome::gave_up);
+    EXPECT_EQ(tight.boards, 4U);
+
+    // Two completions of the same grid, one found without a hint, the
+    // other by exact cover with its first cell changed: each, as the hint,
+    // is what the search finds.
+    Allowance free{0, ~std::uint32_t{0}};
+    Tally first;
+    ASSERT_EQ(find_completion(t, first, none, free), Outcome::found);
+    ::Board grid(sparse);
+    std::int32_t open = 0;
+    while (sparse[static_cast<std::size_t>(open)] != '.') {
+        ++open;
+    }
+    const std::int32_t digit = std::countr_zero(first.cand[open]) + 1;
+    CoverResult other;
+    for (std::int32_t v = 1; v <= 9 && other.count == 0; ++v) {
+        other = v == digit ? CoverResult{} : cover_search(grid.tab(), open, v, 1, 100000000L);
+    }
+    ASSERT_EQ(other.count, 1);
+    Set hint[cells];
+    for (std::int32_t c = 0; c < cells; ++c) {
+        hint[c] = static_cast<Set>(1U << (other.first[c] - 1));
+    }
+    Allowance led{0, ~std::uint32_t{0}};
+    Tally followed;
+    ASSERT_EQ(find_completion(t, followed, hint, led), Outcome::found);
+    for (std::int32_t c = 0; c < cells; ++c) {
+        EXPECT_EQ(followed.cand[c], hint[c]) << "cell " << c;
+    }
+}
