@@ -182,7 +182,7 @@ TEST(QuickSearch, AgreesWithExactCover)
             const auto was = static_cast<std::uint32_t>(text[static_cast<std::size_t>(c)] - '1');
             for (std::uint32_t k = 1; k < 9; ++k) {
                 const std::uint32_t d = (was + k + static_cast<std::uint32_t>(round)) % 9;
-                if ((taken >> d & 1U) == 0 && d != was) {
+                if ((static_cast<std::uint32_t>(taken) >> d & 1U) == 0 && d != was) {
                     text[static_cast<std::size_t>(c)] = static_cast<char>('1' + d);
                     break;
                 }
