@@ -132,6 +132,9 @@ enum class Rules : std::uint8_t { singles, locks, matchable, match_once, all };
 // more than the singles, the locked candidates and the matching once no
 // single is left and some cell is still open.
 bool settle(Board &b, const Frame &f, Pending &p, Rules rules);
+// The board of these candidate sets, every unit marked for the rules, settled
+// by them.
+bool settle_sets(Board &b, const Frame &f, const Set *cand, Rules rules);
 
 // The learning search's store (learning.cpp describes the search).
 constexpr std::int32_t choices = 729;

@@ -361,17 +361,10 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         // one that the matching shows at once: all the rules settle the
         // board, and the quick search goes on from what they leave.
         Board b{};
-        for (std::int32_t c = 0; c < cells; ++c) {
-            b.cand[c] = next.cand[c];
-        }
-        for (std::uint32_t &n : b.news) {
-            n = every_unit;
-        }
-        Pending p;
-        p.n = 0;
         w.check.steps += rules_steps;
-        o = settle(b, w.f, p, Rules::match_once) && tally_board(b, next) ? Outcome::gave_up
-                                                                         : Outcome::dead;
+        o = settle_sets(b, w.f, next.cand, Rules::match_once) && tally_board(b, next)
+                ? Outcome::gave_up
+                : Outcome::dead;
         if (o == Outcome::gave_up) {
             one.most += ruled_boards;
             o = find_completion(next, witness, witness.cand, one);

@@ -646,16 +646,8 @@ bool hold_board(Learner &s, const Board &b)
 // find the board dead.
 bool settle_probe(Learner &s, const Frame &f, Board &ruled)
 {
-    for (std::int32_t c = 0; c < cells; ++c) {
-        ruled.cand[c] = s.digits[c];
-    }
-    for (std::uint32_t &m : ruled.news) {
-        m = every_unit;
-    }
-    Pending p;
-    p.n = 0;
     s.steps += rules_steps;
-    return settle(ruled, f, p, Rules::all) && hold_board(s, ruled);
+    return settle_sets(ruled, f, s.digits, Rules::all) && hold_board(s, ruled);
 }
 
 } // namespace

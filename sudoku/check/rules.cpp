@@ -172,4 +172,17 @@ bool settle(Board &b, const Frame &f, Pending &p, Rules rules)
     }
 }
 
+bool settle_sets(Board &b, const Frame &f, const Set *cand, Rules rules)
+{
+    for (std::int32_t c = 0; c < cells; ++c) {
+        b.cand[c] = cand[c];
+    }
+    for (std::uint32_t &n : b.news) {
+        n = every_unit;
+    }
+    Pending p;
+    p.n = 0;
+    return settle(b, f, p, rules);
+}
+
 } // namespace sudoku_check
