@@ -404,10 +404,13 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
 }
 
 // The least completion of `t` from cell `from` on, the cells before held,
-// from a witness that completes it. Each cell's board before its digit is
-// put is kept in `kept` when it is not null.
+// from a witness that completes it, or from none (an empty witness: every
+// digit is asked until one completes); dead when none does. A cell that
+// `floor` gives a digit is known dead below it, the cells before held as
+// they are, and only the digits from there are asked. Each cell's board
+// before its digit is put is kept in `kept` when it is not null.
 Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tally *kept,
-                   bool least_known = false)
+                   bool least_known = false, const std::uint32_t *floor = nullptr)
 {
     for (std::int32_t c = from; c < cells; ++c) {
         if (kept != nullptr) {
@@ -417,16 +420,24 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
             hold(w, c, t.cand[c]);
             continue;
         }
-        const auto below =
-            least_known ? Set{0} : static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U));
+        // The digits below the witness's; all of them where it is empty.
+        auto below = least_known ? Set{0} : static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U));
+        if (floor != nullptr && floor[c] != 0) {
+            below = static_cast<Set>(below & ~((1U << (floor[c] - 1U)) - 1U));
+        }
+        bool found = witness.cand[c] != 0;
         for (Set rest = below; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
             const Outcome o = ask(w, t, c, static_cast<Set>(rest & -rest), witness);
             if (o == Outcome::gave_up) {
                 return o;
             }
             if (o == Outcome::found) {
+                found = true;
                 break;
             }
+        }
+        if (!found) {
+            return Outcome::dead;
         }
         // The witness completes the board with its digit here, so this
         // cannot fail.
@@ -449,10 +460,10 @@ void read_tally(const Tally &t, std::uint32_t *digits)
 // least[1]; dead when there is one, in least[0]; gave up when the store
 // filled.
 Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*least)[cells],
-                  std::int32_t &reached, bool least_known)
+                  std::int32_t &reached, bool least_known, const std::uint32_t *floor = nullptr)
 {
     Tally kept[cells];
-    Outcome o = least_from(w, t, 0, witness, kept, least_known);
+    Outcome o = least_from(w, t, 0, witness, kept, least_known, floor);
     if (o != Outcome::found) {
         return o;
     }
@@ -495,6 +506,7 @@ struct Walked {
     std::uint32_t (*least)[cells];
     std::int32_t reached;
     Allowance a;
+    std::uint32_t path[cells]; // where it gave up: each cell it put a digit in, the digit; else 0
 };
 
 Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
@@ -508,12 +520,17 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
         return ++w.reached == 2 ? Outcome::found : Outcome::dead;
     }
     for (Set rest = t.cand[c]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+        const auto bit = static_cast<Set>(rest & -rest);
         if (++w.a.boards > w.a.most) {
+            w.path[c] = static_cast<std::uint32_t>(std::countr_zero(bit) + 1);
             return Outcome::gave_up;
         }
         Tally next = t;
-        if (put(next, c, static_cast<Set>(rest & -rest))) {
+        if (put(next, c, bit)) {
             const Outcome o = walk_in_order(next, c + 1, w);
+            if (o == Outcome::gave_up) {
+                w.path[c] = static_cast<std::uint32_t>(std::countr_zero(bit) + 1);
+            }
             if (o != Outcome::dead) {
                 return o;
             }
@@ -522,11 +539,79 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
     return Outcome::dead;
 }
 
+// Where the walk gave up before it reached a completion, every grid before
+// its path in the program's order is dead, so the least completion follows
+// the path as far as the path completes at all. How far is asked by halves,
+// from the boards the walk went through; a completion found that follows
+// the path further answers the deeper questions too. The path's cells then
+// get in `floor` the digit that their least must start from: the path's
+// own as far as it completes, one above it in the first cell where it does
+// not. `witness` is left a completion that follows the path that far, or
+// empty when none does.
+Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tally &witness,
+                    std::uint32_t *floor)
+{
+    Tally board[cells];
+    std::int32_t level[cells];
+    std::int32_t k = 0;
+    board[0] = t;
+    for (std::int32_t c = 0; c < cells; ++c) {
+        floor[c] = 0;
+        // The path leads the quick search, until a completion does.
+        witness.cand[c] = path[c] != 0 ? static_cast<Set>(1U << (path[c] - 1U)) : 0;
+        if (path[c] != 0) {
+            // Each of the path's boards is one that the walk went through.
+            level[k] = c;
+            board[k + 1] = board[k];
+            static_cast<void>(put(board[k + 1], c, static_cast<Set>(1U << (path[c] - 1U))));
+            ++k;
+        }
+    }
+    const auto on_path = [&](std::int32_t i) {
+        return static_cast<Set>(1U << (path[level[i]] - 1U));
+    };
+    bool found = false;
+    std::int32_t live = -1; // the deepest of the path's cells known to complete
+    std::int32_t dead = k;  // the shallowest known not to, or k
+    while (dead - live > 1) {
+        const std::int32_t mid = live + (dead - live) / 2;
+        for (std::int32_t c = 0; c < level[mid]; ++c) {
+            hold(w, c, board[mid].cand[c]);
+        }
+        const Outcome o = ask(w, board[mid], level[mid], on_path(mid), witness);
+        if (o == Outcome::gave_up) {
+            return o;
+        }
+        if (o == Outcome::dead) {
+            dead = mid;
+            continue;
+        }
+        found = true;
+        live = mid;
+        while (live + 1 < dead && witness.cand[level[live + 1]] == on_path(live + 1)) {
+            ++live;
+        }
+    }
+    for (std::int32_t i = 0; i <= live; ++i) {
+        floor[level[i]] = path[level[i]];
+    }
+    if (dead < k) {
+        floor[level[dead]] = path[level[dead]] + 1;
+    }
+    if (!found) {
+        for (Set &x : witness.cand) {
+            x = 0;
+        }
+    }
+    return Outcome::found;
+}
+
 // The proof of board `b`: no completion, one, or the two least. On a
 // sparse grid the walk in order first; where it gives up, by witnesses from
-// the least when it reached it, else from the lesser of the two completions
-// in the proof when `two` (found by searches before), else from one that
-// the quick search finds, or where it gives up the search that learns.
+// the least when it reached it, else from as far as its path completes.
+// On other grids by witnesses from the lesser of the two completions in the
+// proof when `two` (found by searches before), else from one that the
+// quick search finds, or where it gives up the search that learns.
 // Where the store fills up, the proof's kind stays as it was. The quick
 // search's boards are counted in the cell's work as so many steps each.
 void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Board &b, bool two)
@@ -538,6 +623,8 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
     std::uint32_t found[2][cells];
     std::int32_t reached = 0;
     Outcome o = Outcome::dead;
+    std::uint32_t floor[cells];
+    bool resumed = false;
     if (tally_board(b, t)) {
         Board settled{};
         for (std::int32_t c = 0; c < cells; ++c) {
@@ -551,7 +638,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
         for (const bool x : f.fixed) {
             givens += x ? 1 : 0;
         }
-        Walked walked{found, 0, Allowance{0, static_cast<std::uint32_t>(t.open) + walk_margin}};
+        Walked walked{found, 0, Allowance{0, static_cast<std::uint32_t>(t.open) + walk_margin}, {}};
         o = givens <= walked_givens ? walk_in_order(t, 0, walked) : Outcome::gave_up;
         w.a.boards += walked.a.boards;
         reached = walked.reached;
@@ -563,6 +650,9 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
                 witness.cand[c] = static_cast<Set>(1U << (found[0][c] - 1U));
             }
             o = least_two(w, t, witness, found, reached, true);
+        } else if (givens <= walked_givens) {
+            o = resume_walk(w, t, walked.path, witness, floor);
+            resumed = true;
         } else if (two) {
             const std::uint32_t *lesser =
                 comes_before(pr.least[1], pr.least[0]) ? pr.least[1] : pr.least[0];
@@ -585,7 +675,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             }
         }
         if (o == Outcome::found && walked.reached == 0) {
-            o = least_two(w, t, witness, found, reached, false);
+            o = least_two(w, t, witness, found, reached, false, resumed ? floor : nullptr);
         }
     }
     ++check.searches;
