@@ -403,14 +403,19 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     return p;
 }
 
+// A cell known dead below a digit, the cells before it held as they are.
+struct Floor {
+    std::int32_t cell; // -1: none
+    std::uint32_t digit;
+};
+
 // The least completion of `t` from cell `from` on, the cells before held,
 // from a witness that completes it, or from none (an empty witness: every
-// digit is asked until one completes); dead when none does. A cell that
-// `floor` gives a digit is known dead below it, the cells before held as
-// they are, and only the digits from there are asked. Each cell's board
+// digit is asked until one completes); dead when none does. In the floor's
+// cell only the digits from the floor's up are asked. Each cell's board
 // before its digit is put is kept in `kept` when it is not null.
 Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tally *kept,
-                   bool least_known = false, const std::uint32_t *floor = nullptr)
+                   bool least_known = false, Floor floor = {-1, 0})
 {
     for (std::int32_t c = from; c < cells; ++c) {
         if (kept != nullptr) {
@@ -422,8 +427,8 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
         }
         // The digits below the witness's; all of them where it is empty.
         auto below = least_known ? Set{0} : static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U));
-        if (floor != nullptr && floor[c] != 0) {
-            below = static_cast<Set>(below & ~((1U << (floor[c] - 1U)) - 1U));
+        if (c == floor.cell) {
+            below = static_cast<Set>(below & ~((1U << (floor.digit - 1U)) - 1U));
         }
         bool found = witness.cand[c] != 0;
         for (Set rest = below; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
@@ -460,7 +465,7 @@ void read_tally(const Tally &t, std::uint32_t *digits)
 // least[1]; dead when there is one, in least[0]; gave up when the store
 // filled.
 Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*least)[cells],
-                  std::int32_t &reached, bool least_known, const std::uint32_t *floor = nullptr)
+                  std::int32_t &reached, bool least_known, Floor floor = {-1, 0})
 {
     Tally kept[cells];
     Outcome o = least_from(w, t, 0, witness, kept, least_known, floor);
@@ -543,42 +548,39 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
 // its path in the program's order is dead, so the least completion follows
 // the path as far as the path completes at all. How far is asked by halves,
 // from the boards the walk went through; a completion found that follows
-// the path further answers the deeper questions too. The path's cells then
-// get in `floor` the digit that their least must start from: the path's
-// own as far as it completes, one above it in the first cell where it does
-// not. `witness` is left a completion that follows the path that far, or
-// empty when none does.
+// the path further answers the deeper questions too. `witness` is left a
+// completion that follows the path that far, or empty when none does; the
+// first of the path's cells where it does not complete is the floor, above
+// the path's digit.
 Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tally &witness,
-                    std::uint32_t *floor)
+                    Floor &floor)
 {
-    Tally board[cells];
+    Tally board[cells + 1];
     std::int32_t level[cells];
     std::int32_t k = 0;
     board[0] = t;
     for (std::int32_t c = 0; c < cells; ++c) {
-        floor[c] = 0;
         // The path leads the quick search, until a completion does.
         witness.cand[c] = path[c] != 0 ? static_cast<Set>(1U << (path[c] - 1U)) : 0;
         if (path[c] != 0) {
             // Each of the path's boards is one that the walk went through.
             level[k] = c;
             board[k + 1] = board[k];
-            static_cast<void>(put(board[k + 1], c, static_cast<Set>(1U << (path[c] - 1U))));
+            static_cast<void>(put(board[k + 1], c, witness.cand[c]));
             ++k;
         }
     }
-    const auto on_path = [&](std::int32_t i) {
-        return static_cast<Set>(1U << (path[level[i]] - 1U));
-    };
     bool found = false;
     std::int32_t live = -1; // the deepest of the path's cells known to complete
     std::int32_t dead = k;  // the shallowest known not to, or k
     while (dead - live > 1) {
         const std::int32_t mid = live + (dead - live) / 2;
-        for (std::int32_t c = 0; c < level[mid]; ++c) {
+        const std::int32_t cell = level[mid];
+        for (std::int32_t c = 0; c < cell; ++c) {
             hold(w, c, board[mid].cand[c]);
         }
-        const Outcome o = ask(w, board[mid], level[mid], on_path(mid), witness);
+        const Outcome o =
+            ask(w, board[mid], cell, static_cast<Set>(1U << (path[cell] - 1U)), witness);
         if (o == Outcome::gave_up) {
             return o;
         }
@@ -588,16 +590,12 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
         }
         found = true;
         live = mid;
-        while (live + 1 < dead && witness.cand[level[live + 1]] == on_path(live + 1)) {
+        while (live + 1 < dead &&
+               witness.cand[level[live + 1]] == 1U << (path[level[live + 1]] - 1U)) {
             ++live;
         }
     }
-    for (std::int32_t i = 0; i <= live; ++i) {
-        floor[level[i]] = path[level[i]];
-    }
-    if (dead < k) {
-        floor[level[dead]] = path[level[dead]] + 1;
-    }
+    floor = dead < k ? Floor{level[dead], path[level[dead]] + 1} : Floor{-1, 0};
     if (!found) {
         for (Set &x : witness.cand) {
             x = 0;
@@ -623,8 +621,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
     std::uint32_t found[2][cells];
     std::int32_t reached = 0;
     Outcome o = Outcome::dead;
-    std::uint32_t floor[cells];
-    bool resumed = false;
+    Floor floor{-1, 0};
     if (tally_board(b, t)) {
         Board settled{};
         for (std::int32_t c = 0; c < cells; ++c) {
@@ -652,7 +649,6 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             o = least_two(w, t, witness, found, reached, true);
         } else if (givens <= walked_givens) {
             o = resume_walk(w, t, walked.path, witness, floor);
-            resumed = true;
         } else if (two) {
             const std::uint32_t *lesser =
                 comes_before(pr.least[1], pr.least[0]) ? pr.least[1] : pr.least[0];
@@ -675,7 +671,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             }
         }
         if (o == Outcome::found && walked.reached == 0) {
-            o = least_two(w, t, witness, found, reached, false, resumed ? floor : nullptr);
+            o = least_two(w, t, witness, found, reached, false, floor);
         }
     }
     ++check.searches;

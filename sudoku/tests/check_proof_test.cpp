@@ -271,9 +271,10 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
         {"empty", std::string(81, '.'),
          "123456789456789123789123456214365897365897214897214365531642978642978531978531642",
          "123456789456789123789123456214365897365897214897214365531642978648971532972538641"},
-        // Six givens low on the board: the quick search answers all
-        // fourteen questions of the proof by witnesses, thirteen of them
-        // with a lesser completion.
+        // Six givens low on the board: the walk in order gives up before any
+        // completion. Asked by halves, its path completes as far as cell 9
+        // and not with its digit in cell 10, from where nine questions, all
+        // answered by the quick search, lead to the two least.
         {"six givens, low on the board",
          ".................3...........8.6.......................4.......1........5........",
          "213456789465789123789123456328561947651947238974238561847312695132695874596874312",
@@ -296,11 +297,19 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
          ".59............1..8...............9..........91...........62....3.....74..5...8..",
          "159234687246789135873156942362517498584923716917648523798462351631895274425371869",
          "159234687246789135873156942362541798587923416914678523798462351631895274425317869"},
-        // Seven givens: nineteen questions, fifteen with a lesser completion.
+        // Seven givens: the walk gives up, and of its path only the first
+        // cell completes; the second is dead up to and with the path's
+        // digit, and three digits above it are dead ends too.
         {"seven givens",
          ".....................69.7.8....................8.................9........6......",
          "162378459897145236345692718213456897654789123978213564421937685789561342536824971",
          "162378459897145236345692718213456897654789123978213564421967385539824671786531942"},
+        // Ten givens: the walk gives up before any completion, and its
+        // whole path completes, with the digit it was about to put.
+        {"ten givens, the walk's whole path completes",
+         ".........57..............47....9..3.....6........8.........................1..7..",
+         "123476589574819263689235147215794638348561972796382415431927856957648321862153794",
+         "123476589574819263689235147215794638348561972796382415457623891861957324932148756"},
         // Seventeen givens and many completions: the searches led by their
         // conflicts find two, and the questions from the lesser the two
         // least.
