@@ -410,10 +410,9 @@ struct Floor {
 };
 
 // The least completion of `t` from cell `from` on, the cells before held,
-// from a witness that completes it, or from none (an empty witness: every
-// digit is asked until one completes); dead when none does. In the floor's
-// cell only the digits from the floor's up are asked. Each cell's board
-// before its digit is put is kept in `kept` when it is not null.
+// from a witness that completes it. In the floor's cell only the digits
+// from the floor's up are asked. Each cell's board before its digit is put
+// is kept in `kept` when it is not null.
 Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tally *kept,
                    bool least_known = false, Floor floor = {-1, 0})
 {
@@ -425,24 +424,18 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
             hold(w, c, t.cand[c]);
             continue;
         }
-        // The digits below the witness's; all of them where it is empty.
         auto below = least_known ? Set{0} : static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U));
         if (c == floor.cell) {
             below = static_cast<Set>(below & ~((1U << (floor.digit - 1U)) - 1U));
         }
-        bool found = witness.cand[c] != 0;
         for (Set rest = below; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
             const Outcome o = ask(w, t, c, static_cast<Set>(rest & -rest), witness);
             if (o == Outcome::gave_up) {
                 return o;
             }
             if (o == Outcome::found) {
-                found = true;
                 break;
             }
-        }
-        if (!found) {
-            return Outcome::dead;
         }
         // The witness completes the board with its digit here, so this
         // cannot fail.
@@ -548,10 +541,10 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
 // its path in the program's order is dead, so the least completion follows
 // the path as far as the path completes at all. How far is asked by halves,
 // from the boards the walk went through; a completion found that follows
-// the path further answers the deeper questions too. `witness` is left a
-// completion that follows the path that far, or empty when none does; the
-// first of the path's cells where it does not complete is the floor, above
-// the path's digit.
+// the path further answers the deeper questions too. Found, with a
+// witness that follows the path that far, or dead when not even its first
+// cell completes; the first of the path's cells that does not complete is
+// the floor, above the path's digit.
 Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tally &witness,
                     Floor &floor)
 {
@@ -596,12 +589,7 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
         }
     }
     floor = dead < k ? Floor{level[dead], path[level[dead]] + 1} : Floor{-1, 0};
-    if (!found) {
-        for (Set &x : witness.cand) {
-            x = 0;
-        }
-    }
-    return Outcome::found;
+    return found ? Outcome::found : Outcome::dead;
 }
 
 // The proof of board `b`: no completion, one, or the two least. On a
@@ -639,6 +627,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
         o = givens <= walked_givens ? walk_in_order(t, 0, walked) : Outcome::gave_up;
         w.a.boards += walked.a.boards;
         reached = walked.reached;
+        bool any = false; // a witness is still to be found
         if (o != Outcome::gave_up) {
             // The walk has shown all there is.
         } else if (walked.reached == 1) {
@@ -649,6 +638,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             o = least_two(w, t, witness, found, reached, true);
         } else if (givens <= walked_givens) {
             o = resume_walk(w, t, walked.path, witness, floor);
+            any = o == Outcome::dead;
         } else if (two) {
             const std::uint32_t *lesser =
                 comes_before(pr.least[1], pr.least[0]) ? pr.least[1] : pr.least[0];
@@ -657,6 +647,9 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             }
             o = Outcome::found;
         } else {
+            any = true;
+        }
+        if (any) {
             for (Set &x : witness.cand) {
                 x = 0;
             }
