@@ -99,6 +99,38 @@ bool take(Tally &t, std::int32_t cell, Set gone, Todo &todo)
     return true;
 }
 
+// Takes digit `d` from a cell that has it and one other at least: the
+// peers of a cell just placed, the most frequent taking by far. False as
+// for take.
+bool drop(Tally &t, std::int32_t cell, std::int32_t d, Todo &todo)
+{
+    const auto left = static_cast<Set>(t.cand[cell] & ~(1U << d));
+    if (left == 0) {
+        return false;
+    }
+    t.cand[cell] = left;
+    t.spots[d][cell >> 6] &= ~(std::uint64_t{1} << (cell & 63));
+    const std::uint8_t *const unit = where.unit[cell];
+    for (std::int32_t k = 0; k < 3; ++k) {
+        const std::uint8_t n = --t.places[unit[k]][d];
+        if (n <= 1) {
+            if (n == 0) {
+                return false;
+            }
+            todo.pair[todo.pairs_n++] = static_cast<std::uint8_t>(unit[k] * 9 + d);
+        }
+    }
+    if (single(left)) {
+        const std::int32_t e = std::countr_zero(left);
+        for (std::int32_t k = 0; k < 3; ++k) {
+            t.places[unit[k]][e] = static_cast<std::uint8_t>(t.places[unit[k]][e] | placed);
+        }
+        --t.open;
+        todo.cell[todo.cells_n++] = static_cast<std::uint8_t>(cell);
+    }
+    return true;
+}
+
 // Draws what the singles give until nothing is left to draw.
 bool settle_tally(Tally &t, Todo &todo)
 {
@@ -109,7 +141,7 @@ bool settle_tally(Tally &t, Todo &todo)
             const std::int32_t d = std::countr_zero(bit);
             for (std::int32_t k = 0; k < 2; ++k) {
                 for (std::uint64_t m = t.spots[d][k] & geo.peer_bits[cell][k]; m != 0; m &= m - 1) {
-                    if (!take(t, k * 64 + std::countr_zero(m), bit, todo)) {
+                    if (!drop(t, k * 64 + std::countr_zero(m), d, todo)) {
                         return false;
                     }
                 }
