@@ -58,50 +58,8 @@ constexpr auto digit_counts = [] {
     return t;
 }();
 
-// Takes `gone` from the cell. False when the cell, or a digit in one of its
-// units, is left with nothing.
-bool take(Tally &t, std::int32_t cell, Set gone, Todo &todo)
-{
-    gone = static_cast<Set>(gone & t.cand[cell]);
-    if (gone == 0) {
-        return true;
-    }
-    const auto left = static_cast<Set>(t.cand[cell] & ~gone);
-    if (left == 0) {
-        return false;
-    }
-    t.cand[cell] = left;
-    const std::uint64_t off = ~(std::uint64_t{1} << (cell & 63));
-    for (; gone != 0; gone = static_cast<Set>(gone & (gone - 1U))) {
-        const std::int32_t d = std::countr_zero(gone);
-        t.spots[d][cell >> 6] &= off;
-        for (const std::uint8_t u : where.unit[cell]) {
-            const std::uint8_t n = --t.places[u][d];
-            if (n == 0) {
-                return false;
-            }
-            if (n == 1) {
-                todo.pair[todo.pairs_n++] = static_cast<std::uint8_t>(u * 9 + d);
-            }
-        }
-    }
-    if (single(left)) {
-        // The digit is placed in the cell's units: their counts of it are
-        // lifted out of reach, so that the peers losing it neither queue
-        // the units again nor end the board.
-        const std::int32_t d = std::countr_zero(left);
-        for (const std::uint8_t u : where.unit[cell]) {
-            t.places[u][d] = static_cast<std::uint8_t>(t.places[u][d] | placed);
-        }
-        --t.open;
-        todo.cell[todo.cells_n++] = static_cast<std::uint8_t>(cell);
-    }
-    return true;
-}
-
-// Takes digit `d` from a cell that has it and one other at least: the
-// peers of a cell just placed, the most frequent taking by far. False as
-// for take.
+// Takes digit `d` from a cell that has it. False when the cell, or the
+// digit in one of its units, is left with nothing.
 bool drop(Tally &t, std::int32_t cell, std::int32_t d, Todo &todo)
 {
     const auto left = static_cast<Set>(t.cand[cell] & ~(1U << d));
@@ -121,12 +79,28 @@ bool drop(Tally &t, std::int32_t cell, std::int32_t d, Todo &todo)
         }
     }
     if (single(left)) {
+        // The digit left is placed in the cell's units: their counts of it
+        // are lifted out of reach, so that the peers losing it neither
+        // queue the units again nor end the board.
         const std::int32_t e = std::countr_zero(left);
         for (std::int32_t k = 0; k < 3; ++k) {
             t.places[unit[k]][e] = static_cast<std::uint8_t>(t.places[unit[k]][e] | placed);
         }
         --t.open;
         todo.cell[todo.cells_n++] = static_cast<std::uint8_t>(cell);
+    }
+    return true;
+}
+
+// Takes `gone` from the cell, digit by digit. False as for drop; a board
+// that has come to nothing is of no use whatever its counts say.
+bool take(Tally &t, std::int32_t cell, Set gone, Todo &todo)
+{
+    for (gone = static_cast<Set>(gone & t.cand[cell]); gone != 0;
+         gone = static_cast<Set>(gone & (gone - 1U))) {
+        if (!drop(t, cell, std::countr_zero(gone), todo)) {
+            return false;
+        }
     }
     return true;
 }
