@@ -341,8 +341,10 @@ void take_completion(const Learner &s, Tally &witness)
 // Whether the board `t`, the cells before `cell` held, with `bit` put in
 // the cell, completes; the completion found goes to `witness`, which leads
 // the quick search. Where that gives up, the search that learns is asked,
-// as a probe on top of the cells held at level 1.
-Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness)
+// as a probe on top of the cells held at level 1, unless `quick` (then the
+// question gives up).
+Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness,
+            bool quick = false)
 {
     ++w.a.boards;
     Tally next = t;
@@ -371,7 +373,7 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         }
     }
     w.a.boards += one.boards;
-    if (o != Outcome::gave_up) {
+    if (o != Outcome::gave_up || quick) {
         return o;
     }
     Learner &s = w.s;
@@ -540,11 +542,14 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
 // Where the walk gave up before it reached a completion, every grid before
 // its path in the program's order is dead, so the least completion follows
 // the path as far as the path completes at all. How far is asked by halves,
-// from the boards the walk went through; a completion found that follows
-// the path further answers the deeper questions too. Found, with a
-// witness that follows the path that far, or dead when not even its first
-// cell completes; the first of the path's cells that does not complete is
-// the floor, above the path's digit.
+// from the boards the walk went through, of the quick search alone: deep
+// in the path, where the walk gave up, some questions are hard, and the
+// search that learns would spend on them what the questions after need.
+// A completion found that follows the path further answers the deeper
+// questions too. Found, with a witness that follows the path as far as
+// shown, or dead when no completion was found on it; the next of the
+// path's cells, when shown not to complete, is the floor, above the path's
+// digit.
 Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tally &witness,
                     Floor &floor)
 {
@@ -564,31 +569,30 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
         }
     }
     bool found = false;
-    std::int32_t live = -1; // the deepest of the path's cells known to complete
-    std::int32_t dead = k;  // the shallowest known not to, or k
-    while (dead - live > 1) {
-        const std::int32_t mid = live + (dead - live) / 2;
+    std::int32_t live = -1;  // the deepest of the path's cells known to complete
+    std::int32_t dead = k;   // the shallowest known not to, or k
+    std::int32_t beyond = k; // the shallowest not known to complete, or k
+    while (beyond - live > 1) {
+        const std::int32_t mid = live + (beyond - live) / 2;
         const std::int32_t cell = level[mid];
         for (std::int32_t c = 0; c < cell; ++c) {
             hold(w, c, board[mid].cand[c]);
         }
         const Outcome o =
-            ask(w, board[mid], cell, static_cast<Set>(1U << (path[cell] - 1U)), witness);
-        if (o == Outcome::gave_up) {
-            return o;
-        }
-        if (o == Outcome::dead) {
-            dead = mid;
+            ask(w, board[mid], cell, static_cast<Set>(1U << (path[cell] - 1U)), witness, true);
+        if (o != Outcome::found) {
+            dead = o == Outcome::dead ? mid : dead;
+            beyond = mid;
             continue;
         }
         found = true;
         live = mid;
-        while (live + 1 < dead &&
+        while (live + 1 < beyond &&
                witness.cand[level[live + 1]] == 1U << (path[level[live + 1]] - 1U)) {
             ++live;
         }
     }
-    floor = dead < k ? Floor{level[dead], path[level[dead]] + 1} : Floor{-1, 0};
+    floor = dead == live + 1 && dead < k ? Floor{level[dead], path[level[dead]] + 1} : Floor{-1, 0};
     return found ? Outcome::found : Outcome::dead;
 }
 
