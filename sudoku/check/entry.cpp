@@ -559,7 +559,7 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
     board[0] = t;
     for (std::int32_t c = 0; c < cells; ++c) {
         // The path leads the quick search, until a completion does.
-        witness.cand[c] = path[c] != 0 ? static_cast<Set>(1U << (path[c] - 1U)) : 0;
+        witness.cand[c] = path[c] != 0 ? static_cast<Set>(1U << (path[c] - 1U)) : Set{0};
         if (path[c] != 0) {
             // Each of the path's boards is one that the walk went through.
             level[k] = c;
