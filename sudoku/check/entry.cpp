@@ -341,8 +341,8 @@ void take_completion(const Learner &s, Tally &witness)
 // Whether the board `t`, the cells before `cell` held, with `bit` put in
 // the cell, completes; the completion found goes to `witness`, which leads
 // the quick search. Where that gives up, the search that learns is asked,
-// as a probe on top of the cells held at level 1, unless `quick` (then the
-// question gives up).
+// as a probe on top of the cells held at level 1; with `quick`, the
+// question gives up there, and where the quick search's first boards do.
 Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness,
             bool quick = false)
 {
@@ -358,7 +358,7 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     if (one.most > 0) {
         o = find_completion(next, witness, witness.cand, one);
     }
-    if (o == Outcome::gave_up && one.most > 0) {
+    if (o == Outcome::gave_up && one.most > 0 && !quick) {
         // A dead end that the singles take long to show is most often
         // one that the matching shows at once: all the rules settle the
         // board, and the quick search goes on from what they leave.
@@ -542,14 +542,14 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
 // Where the walk gave up before it reached a completion, every grid before
 // its path in the program's order is dead, so the least completion follows
 // the path as far as the path completes at all. How far is asked by halves,
-// from the boards the walk went through, of the quick search alone: deep
-// in the path, where the walk gave up, some questions are hard, and the
-// search that learns would spend on them what the questions after need.
-// A completion found that follows the path further answers the deeper
-// questions too. Found, with a witness that follows the path as far as
-// shown, or dead when no completion was found on it; the next of the
-// path's cells, when shown not to complete, is the floor, above the path's
-// digit.
+// from the boards the walk went through, of the quick search's first
+// boards alone, until one of them cannot tell: deep in the path, where
+// the walk gave up, some questions are hard, and what they would take is
+// better spent on the questions after. A completion found that follows
+// the path further answers the deeper questions too. Found, with a
+// witness that follows the path as far as shown, or dead when no
+// completion was found on it; the next of the path's cells, when shown
+// not to complete, is the floor, above the path's digit.
 Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tally &witness,
                     Floor &floor)
 {
@@ -569,25 +569,26 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
         }
     }
     bool found = false;
-    std::int32_t live = -1;  // the deepest of the path's cells known to complete
-    std::int32_t dead = k;   // the shallowest known not to, or k
-    std::int32_t beyond = k; // the shallowest not known to complete, or k
-    while (beyond - live > 1) {
-        const std::int32_t mid = live + (beyond - live) / 2;
+    std::int32_t live = -1; // the deepest of the path's cells known to complete
+    std::int32_t dead = k;  // the shallowest known not to, or k
+    while (dead - live > 1) {
+        const std::int32_t mid = live + (dead - live) / 2;
         const std::int32_t cell = level[mid];
         for (std::int32_t c = 0; c < cell; ++c) {
             hold(w, c, board[mid].cand[c]);
         }
         const Outcome o =
             ask(w, board[mid], cell, static_cast<Set>(1U << (path[cell] - 1U)), witness, true);
-        if (o != Outcome::found) {
-            dead = o == Outcome::dead ? mid : dead;
-            beyond = mid;
+        if (o == Outcome::gave_up) {
+            break;
+        }
+        if (o == Outcome::dead) {
+            dead = mid;
             continue;
         }
         found = true;
         live = mid;
-        while (live + 1 < beyond &&
+        while (live + 1 < dead &&
                witness.cand[level[live + 1]] == 1U << (path[level[live + 1]] - 1U)) {
             ++live;
         }

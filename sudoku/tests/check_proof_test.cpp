@@ -272,9 +272,9 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
          "123456789456789123789123456214365897365897214897214365531642978642978531978531642",
          "123456789456789123789123456214365897365897214897214365531642978648971532972538641"},
         // Six givens low on the board: the walk in order gives up before any
-        // completion. Asked by halves, its path completes as far as cell 9
-        // and not with its digit in cell 10, from where nine questions, all
-        // answered by the quick search, lead to the two least.
+        // completion, and the quick search cannot tell in its first boards
+        // whether the middle of its path completes: the questions start
+        // from a completion found afresh.
         {"six givens, low on the board",
          ".................3...........8.6.......................4.......1........5........",
          "213456789465789123789123456328561947651947238974238561847312695132695874596874312",
@@ -310,19 +310,19 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
          ".........57..............47....9..3.....6........8.........................1..7..",
          "123476589574819263689235147215794638348561972796382415431927856957648321862153794",
          "123476589574819263689235147215794638348561972796382415457623891861957324932148756"},
-        // Ten givens: the walk gives up; asked by halves, its path
-        // completes as far as its tenth cell, the quick search cannot tell
-        // whether it does at its eleventh, and it does not at its
-        // fifteenth. That is no floor: the least parts from the path
-        // before it, and has a digit below the path's there.
+        // Ten givens: the walk gives up; asked by halves, its path does not
+        // complete at its fifteenth cell, it does as far as its tenth, and
+        // the quick search cannot tell whether it does at its twelfth. The
+        // fifteenth is no floor: the least parts from the path before it,
+        // and has a digit below the path's there.
         {"ten givens, a question on the walk's path left open",
          "......5.............65....................2.......3.86..8.................91.....",
          "123467598457289163896531724361824957984675231275913486518342679642798315739156842",
          "123467598457289163896531724361824957984675231275913486518796342742358619639142875"},
-        // Eleven givens, from a search for costly inputs: the walk's path
-        // completes as far as its sixth cell, and the quick search cannot
-        // tell whether it does at its seventh.
-        {"eleven givens, the walk's path open from its seventh cell",
+        // Eleven givens, from a search for costly inputs: the quick search
+        // cannot tell whether the walk's path completes as far as its ninth
+        // cell, its first question.
+        {"eleven givens, the walk's path left open at once",
          "....3.....................6.........75.....9.......8......4.......21......4.....2",
          "125436789346789125879125436263891547758364291491572863512643978937218654684957312",
          "125436789346789125879125436263891547758364291491572863512943678637218954984657312"},
