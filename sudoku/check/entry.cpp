@@ -341,8 +341,10 @@ void take_completion(const Learner &s, Tally &witness)
 // Whether the board `t`, the cells before `cell` held, with `bit` put in
 // the cell, completes; the completion found goes to `witness`, which leads
 // the quick search. Where that gives up, the search that learns is asked,
-// as a probe on top of the cells held at level 1.
-Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness)
+// as a probe on top of the cells held at level 1; with `quick`, the
+// question gives up there, and where the quick search's first boards do.
+Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness,
+            bool quick = false)
 {
     ++w.a.boards;
     Tally next = t;
@@ -356,7 +358,7 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     if (one.most > 0) {
         o = find_completion(next, witness, witness.cand, one);
     }
-    if (o == Outcome::gave_up && one.most > 0) {
+    if (o == Outcome::gave_up && one.most > 0 && !quick) {
         // A dead end that the singles take long to show is most often
         // one that the matching shows at once: all the rules settle the
         // board, and the quick search goes on from what they leave.
@@ -371,7 +373,7 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         }
     }
     w.a.boards += one.boards;
-    if (o != Outcome::gave_up) {
+    if (o != Outcome::gave_up || quick) {
         return o;
     }
     Learner &s = w.s;
@@ -403,11 +405,18 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     return p;
 }
 
+// A cell known dead below a digit, the cells before it held as they are.
+struct Floor {
+    std::int32_t cell; // -1: none
+    std::uint32_t digit;
+};
+
 // The least completion of `t` from cell `from` on, the cells before held,
-// from a witness that completes it. Each cell's board before its digit is
-// put is kept in `kept` when it is not null.
+// from a witness that completes it. In the floor's cell only the digits
+// from the floor's up are asked. Each cell's board before its digit is put
+// is kept in `kept` when it is not null.
 Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tally *kept,
-                   bool least_known = false)
+                   bool least_known = false, Floor floor = {-1, 0})
 {
     for (std::int32_t c = from; c < cells; ++c) {
         if (kept != nullptr) {
@@ -417,8 +426,10 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
             hold(w, c, t.cand[c]);
             continue;
         }
-        const auto below =
-            least_known ? Set{0} : static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U));
+        auto below = least_known ? Set{0} : static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U));
+        if (c == floor.cell) {
+            below = static_cast<Set>(below & ~((1U << (floor.digit - 1U)) - 1U));
+        }
         for (Set rest = below; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
             const Outcome o = ask(w, t, c, static_cast<Set>(rest & -rest), witness);
             if (o == Outcome::gave_up) {
@@ -449,10 +460,10 @@ void read_tally(const Tally &t, std::uint32_t *digits)
 // least[1]; dead when there is one, in least[0]; gave up when the store
 // filled.
 Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*least)[cells],
-                  std::int32_t &reached, bool least_known)
+                  std::int32_t &reached, bool least_known, Floor floor = {-1, 0})
 {
     Tally kept[cells];
-    Outcome o = least_from(w, t, 0, witness, kept, least_known);
+    Outcome o = least_from(w, t, 0, witness, kept, least_known, floor);
     if (o != Outcome::found) {
         return o;
     }
@@ -495,6 +506,7 @@ struct Walked {
     std::uint32_t (*least)[cells];
     std::int32_t reached;
     Allowance a;
+    std::uint32_t path[cells]; // where it gave up: each cell it put a digit in, the digit; else 0
 };
 
 Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
@@ -508,12 +520,17 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
         return ++w.reached == 2 ? Outcome::found : Outcome::dead;
     }
     for (Set rest = t.cand[c]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+        const auto bit = static_cast<Set>(rest & -rest);
         if (++w.a.boards > w.a.most) {
+            w.path[c] = static_cast<std::uint32_t>(std::countr_zero(bit) + 1);
             return Outcome::gave_up;
         }
         Tally next = t;
-        if (put(next, c, static_cast<Set>(rest & -rest))) {
+        if (put(next, c, bit)) {
             const Outcome o = walk_in_order(next, c + 1, w);
+            if (o == Outcome::gave_up) {
+                w.path[c] = static_cast<std::uint32_t>(std::countr_zero(bit) + 1);
+            }
             if (o != Outcome::dead) {
                 return o;
             }
@@ -522,11 +539,70 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
     return Outcome::dead;
 }
 
+// Where the walk gave up before it reached a completion, every grid before
+// its path in the program's order is dead, so the least completion follows
+// the path as far as the path completes at all. How far is asked by halves,
+// from the boards the walk went through, of the quick search's first
+// boards alone, until one of them cannot tell: deep in the path, where
+// the walk gave up, some questions are hard, and what they would take is
+// better spent on the questions after. A completion found that follows
+// the path further answers the deeper questions too. Found, with a
+// witness that follows the path as far as shown, or dead when no
+// completion was found on it; the next of the path's cells, when shown
+// not to complete, is the floor, above the path's digit.
+Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tally &witness,
+                    Floor &floor)
+{
+    Tally board[cells + 1];
+    std::int32_t level[cells];
+    std::int32_t k = 0;
+    board[0] = t;
+    for (std::int32_t c = 0; c < cells; ++c) {
+        // The path leads the quick search, until a completion does.
+        witness.cand[c] = path[c] != 0 ? static_cast<Set>(1U << (path[c] - 1U)) : Set{0};
+        if (path[c] != 0) {
+            // Each of the path's boards is one that the walk went through.
+            level[k] = c;
+            board[k + 1] = board[k];
+            static_cast<void>(put(board[k + 1], c, witness.cand[c]));
+            ++k;
+        }
+    }
+    bool found = false;
+    std::int32_t live = -1; // the deepest of the path's cells known to complete
+    std::int32_t dead = k;  // the shallowest known not to, or k
+    while (dead - live > 1) {
+        const std::int32_t mid = live + (dead - live) / 2;
+        const std::int32_t cell = level[mid];
+        for (std::int32_t c = 0; c < cell; ++c) {
+            hold(w, c, board[mid].cand[c]);
+        }
+        const Outcome o =
+            ask(w, board[mid], cell, static_cast<Set>(1U << (path[cell] - 1U)), witness, true);
+        if (o == Outcome::gave_up) {
+            break;
+        }
+        if (o == Outcome::dead) {
+            dead = mid;
+            continue;
+        }
+        found = true;
+        live = mid;
+        while (live + 1 < dead &&
+               witness.cand[level[live + 1]] == 1U << (path[level[live + 1]] - 1U)) {
+            ++live;
+        }
+    }
+    floor = dead == live + 1 && dead < k ? Floor{level[dead], path[level[dead]] + 1} : Floor{-1, 0};
+    return found ? Outcome::found : Outcome::dead;
+}
+
 // The proof of board `b`: no completion, one, or the two least. On a
 // sparse grid the walk in order first; where it gives up, by witnesses from
-// the least when it reached it, else from the lesser of the two completions
-// in the proof when `two` (found by searches before), else from one that
-// the quick search finds, or where it gives up the search that learns.
+// the least when it reached it, else from as far as its path completes.
+// On other grids by witnesses from the lesser of the two completions in the
+// proof when `two` (found by searches before), else from one that the
+// quick search finds, or where it gives up the search that learns.
 // Where the store fills up, the proof's kind stays as it was. The quick
 // search's boards are counted in the cell's work as so many steps each.
 void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Board &b, bool two)
@@ -538,6 +614,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
     std::uint32_t found[2][cells];
     std::int32_t reached = 0;
     Outcome o = Outcome::dead;
+    Floor floor{-1, 0};
     if (tally_board(b, t)) {
         Board settled{};
         for (std::int32_t c = 0; c < cells; ++c) {
@@ -551,10 +628,11 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
         for (const bool x : f.fixed) {
             givens += x ? 1 : 0;
         }
-        Walked walked{found, 0, Allowance{0, static_cast<std::uint32_t>(t.open) + walk_margin}};
+        Walked walked{found, 0, Allowance{0, static_cast<std::uint32_t>(t.open) + walk_margin}, {}};
         o = givens <= walked_givens ? walk_in_order(t, 0, walked) : Outcome::gave_up;
         w.a.boards += walked.a.boards;
         reached = walked.reached;
+        bool any = false; // a witness is still to be found
         if (o != Outcome::gave_up) {
             // The walk has shown all there is.
         } else if (walked.reached == 1) {
@@ -563,6 +641,9 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
                 witness.cand[c] = static_cast<Set>(1U << (found[0][c] - 1U));
             }
             o = least_two(w, t, witness, found, reached, true);
+        } else if (givens <= walked_givens) {
+            o = resume_walk(w, t, walked.path, witness, floor);
+            any = o == Outcome::dead;
         } else if (two) {
             const std::uint32_t *lesser =
                 comes_before(pr.least[1], pr.least[0]) ? pr.least[1] : pr.least[0];
@@ -571,6 +652,9 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             }
             o = Outcome::found;
         } else {
+            any = true;
+        }
+        if (any) {
             for (Set &x : witness.cand) {
                 x = 0;
             }
@@ -585,7 +669,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             }
         }
         if (o == Outcome::found && walked.reached == 0) {
-            o = least_two(w, t, witness, found, reached, false);
+            o = least_two(w, t, witness, found, reached, false, floor);
         }
     }
     ++check.searches;

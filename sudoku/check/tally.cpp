@@ -58,43 +58,49 @@ constexpr auto digit_counts = [] {
     return t;
 }();
 
-// Takes `gone` from the cell. False when the cell, or a digit in one of its
-// units, is left with nothing.
-bool take(Tally &t, std::int32_t cell, Set gone, Todo &todo)
+// Takes digit `d` from a cell that has it. False when the cell, or the
+// digit in one of its units, is left with nothing.
+bool drop(Tally &t, std::int32_t cell, std::int32_t d, Todo &todo)
 {
-    gone = static_cast<Set>(gone & t.cand[cell]);
-    if (gone == 0) {
-        return true;
-    }
-    const auto left = static_cast<Set>(t.cand[cell] & ~gone);
+    const auto left = static_cast<Set>(t.cand[cell] & ~(1U << d));
     if (left == 0) {
         return false;
     }
     t.cand[cell] = left;
-    const std::uint64_t off = ~(std::uint64_t{1} << (cell & 63));
-    for (; gone != 0; gone = static_cast<Set>(gone & (gone - 1U))) {
-        const std::int32_t d = std::countr_zero(gone);
-        t.spots[d][cell >> 6] &= off;
-        for (const std::uint8_t u : where.unit[cell]) {
-            const std::uint8_t n = --t.places[u][d];
+    t.spots[d][cell >> 6] &= ~(std::uint64_t{1} << (cell & 63));
+    const std::uint8_t *const unit = where.unit[cell];
+    for (std::int32_t k = 0; k < 3; ++k) {
+        const std::uint8_t n = --t.places[unit[k]][d];
+        if (n <= 1) {
             if (n == 0) {
                 return false;
             }
-            if (n == 1) {
-                todo.pair[todo.pairs_n++] = static_cast<std::uint8_t>(u * 9 + d);
-            }
+            todo.pair[todo.pairs_n++] = static_cast<std::uint8_t>(unit[k] * 9 + d);
         }
     }
     if (single(left)) {
-        // The digit is placed in the cell's units: their counts of it are
-        // lifted out of reach, so that the peers losing it neither queue
-        // the units again nor end the board.
-        const std::int32_t d = std::countr_zero(left);
-        for (const std::uint8_t u : where.unit[cell]) {
-            t.places[u][d] = static_cast<std::uint8_t>(t.places[u][d] | placed);
+        // The digit left is placed in the cell's units: their counts of it
+        // are lifted out of reach, so that the peers losing it neither
+        // queue the units again nor end the board.
+        const std::int32_t e = std::countr_zero(left);
+        for (std::int32_t k = 0; k < 3; ++k) {
+            t.places[unit[k]][e] = static_cast<std::uint8_t>(t.places[unit[k]][e] | placed);
         }
         --t.open;
         todo.cell[todo.cells_n++] = static_cast<std::uint8_t>(cell);
+    }
+    return true;
+}
+
+// Takes `gone` from the cell, digit by digit. False as for drop; a board
+// that has come to nothing is of no use whatever its counts say.
+bool take(Tally &t, std::int32_t cell, Set gone, Todo &todo)
+{
+    for (gone = static_cast<Set>(gone & t.cand[cell]); gone != 0;
+         gone = static_cast<Set>(gone & (gone - 1U))) {
+        if (!drop(t, cell, std::countr_zero(gone), todo)) {
+            return false;
+        }
     }
     return true;
 }
@@ -109,7 +115,7 @@ bool settle_tally(Tally &t, Todo &todo)
             const std::int32_t d = std::countr_zero(bit);
             for (std::int32_t k = 0; k < 2; ++k) {
                 for (std::uint64_t m = t.spots[d][k] & geo.peer_bits[cell][k]; m != 0; m &= m - 1) {
-                    if (!take(t, k * 64 + std::countr_zero(m), bit, todo)) {
+                    if (!drop(t, k * 64 + std::countr_zero(m), d, todo)) {
                         return false;
                     }
                 }

@@ -271,9 +271,10 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
         {"empty", std::string(81, '.'),
          "123456789456789123789123456214365897365897214897214365531642978642978531978531642",
          "123456789456789123789123456214365897365897214897214365531642978648971532972538641"},
-        // Six givens low on the board: the quick search answers all
-        // fourteen questions of the proof by witnesses, thirteen of them
-        // with a lesser completion.
+        // Six givens low on the board: the walk in order gives up before any
+        // completion, and the quick search cannot tell in its first boards
+        // whether the middle of its path completes: the questions start
+        // from a completion found afresh.
         {"six givens, low on the board",
          ".................3...........8.6.......................4.......1........5........",
          "213456789465789123789123456328561947651947238974238561847312695132695874596874312",
@@ -296,11 +297,35 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
          ".59............1..8...............9..........91...........62....3.....74..5...8..",
          "159234687246789135873156942362517498584923716917648523798462351631895274425371869",
          "159234687246789135873156942362541798587923416914678523798462351631895274425317869"},
-        // Seven givens: nineteen questions, fifteen with a lesser completion.
+        // Seven givens: the walk gives up, and of its path only the first
+        // cell completes; the second is dead up to and with the path's
+        // digit, and three digits above it are dead ends too.
         {"seven givens",
          ".....................69.7.8....................8.................9........6......",
          "162378459897145236345692718213456897654789123978213564421937685789561342536824971",
          "162378459897145236345692718213456897654789123978213564421967385539824671786531942"},
+        // Ten givens: the walk gives up before any completion, and its
+        // whole path completes, with the digit it was about to put.
+        {"ten givens, the walk's whole path completes",
+         ".........57..............47....9..3.....6........8.........................1..7..",
+         "123476589574819263689235147215794638348561972796382415431927856957648321862153794",
+         "123476589574819263689235147215794638348561972796382415457623891861957324932148756"},
+        // Ten givens: the walk gives up; asked by halves, its path does not
+        // complete at its fifteenth cell, it does as far as its tenth, and
+        // the quick search cannot tell whether it does at its twelfth. The
+        // fifteenth is no floor: the least parts from the path before it,
+        // and has a digit below the path's there.
+        {"ten givens, a question on the walk's path left open",
+         "......5.............65....................2.......3.86..8.................91.....",
+         "123467598457289163896531724361824957984675231275913486518342679642798315739156842",
+         "123467598457289163896531724361824957984675231275913486518796342742358619639142875"},
+        // Eleven givens, from a search for costly inputs: the quick search
+        // cannot tell whether the walk's path completes as far as its ninth
+        // cell, its first question.
+        {"eleven givens, the walk's path left open at once",
+         "....3.....................6.........75.....9.......8......4.......21......4.....2",
+         "125436789346789125879125436263891547758364291491572863512643978937218654684957312",
+         "125436789346789125879125436263891547758364291491572863512943678637218954984657312"},
         // Seventeen givens and many completions: the searches led by their
         // conflicts find two, and the questions from the lesser the two
         // least.
