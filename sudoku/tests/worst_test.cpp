@@ -293,6 +293,13 @@ const Worst worst[] = {
      12400, "search, 30 minutes from seeds 1501 to 1505"},
     {"......... 1.54.2... ......... .2..9.... ....8.... .4....... 4........ ......... 6...7....", 2,
      10900, "search, 30 minutes from seeds 1501 to 1505"},
+    // The worst, in instructions, of a search of 30 minutes from seeds 1511
+    // to 1515 against the walk's path resumed as kept: grids of 7 and 10
+    // givens with many solutions.
+    {"...5..... ......... ......... 2..87.... 47.1..... ......... ......... ......... .........", 2,
+     13400, "search, 30 minutes from seeds 1511 to 1515"},
+    {"......... ..1...... .....7..3 ....5.... ...4..... ...17.... ......... ......... .15...4..", 2,
+     11600, "search, 30 minutes from seeds 1511 to 1515"},
 };
 
 std::string grid_text(const char *rows)
