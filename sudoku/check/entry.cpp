@@ -553,13 +553,16 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
 Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tally &witness,
                     Floor &floor)
 {
+    const auto on_path = [path](std::int32_t c) {
+        return path[c] != 0 ? static_cast<Set>(1U << (path[c] - 1U)) : Set{0};
+    };
     Tally board[cells + 1];
     std::int32_t level[cells];
     std::int32_t k = 0;
     board[0] = t;
     for (std::int32_t c = 0; c < cells; ++c) {
         // The path leads the quick search, until a completion does.
-        witness.cand[c] = path[c] != 0 ? static_cast<Set>(1U << (path[c] - 1U)) : Set{0};
+        witness.cand[c] = on_path(c);
         if (path[c] != 0) {
             // Each of the path's boards is one that the walk went through.
             level[k] = c;
@@ -577,8 +580,7 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
         for (std::int32_t c = 0; c < cell; ++c) {
             hold(w, c, board[mid].cand[c]);
         }
-        const Outcome o =
-            ask(w, board[mid], cell, static_cast<Set>(1U << (path[cell] - 1U)), witness, true);
+        const Outcome o = ask(w, board[mid], cell, on_path(cell), witness, true);
         if (o == Outcome::gave_up) {
             break;
         }
@@ -588,8 +590,7 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
         }
         found = true;
         live = mid;
-        while (live + 1 < dead &&
-               witness.cand[level[live + 1]] == 1U << (path[level[live + 1]] - 1U)) {
+        while (live + 1 < dead && witness.cand[level[live + 1]] == on_path(level[live + 1])) {
             ++live;
         }
     }
@@ -628,8 +629,9 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
         for (const bool x : f.fixed) {
             givens += x ? 1 : 0;
         }
+        const bool sparse = givens <= walked_givens;
         Walked walked{found, 0, Allowance{0, static_cast<std::uint32_t>(t.open) + walk_margin}, {}};
-        o = givens <= walked_givens ? walk_in_order(t, 0, walked) : Outcome::gave_up;
+        o = sparse ? walk_in_order(t, 0, walked) : Outcome::gave_up;
         w.a.boards += walked.a.boards;
         reached = walked.reached;
         bool any = false; // a witness is still to be found
@@ -641,7 +643,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
                 witness.cand[c] = static_cast<Set>(1U << (found[0][c] - 1U));
             }
             o = least_two(w, t, witness, found, reached, true);
-        } else if (givens <= walked_givens) {
+        } else if (sparse) {
             o = resume_walk(w, t, walked.path, witness, floor);
             any = o == Outcome::dead;
         } else if (two) {
