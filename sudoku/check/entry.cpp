@@ -182,8 +182,8 @@ constexpr std::int32_t walked_givens = 11;
 constexpr std::uint32_t walk_margin = quick_unit;
 // What the search that learns may take, in steps, to find the least
 // completion of a grid of 16 givens or fewer in reading order before the
-// questions take over. The tests build the check with none too, so that
-// the questions are asked on every such grid.
+// questions take over (least_in_order tells where). The tests build the
+// check with none too, so that the questions are asked on every such grid.
 #ifndef SUDOKU_CHECK_READING
 #define SUDOKU_CHECK_READING 4000
 #endif
@@ -609,14 +609,15 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
 // The least completion of the assumptions by the search that learns,
 // deciding in reading order with the least digit left: what it skips is
 // proven to hold none, so the first completion it reaches is the least.
-// It finds that in a few thousand steps on most grids of few givens,
-// among them those whose first cells hold questions that take the search
-// that learns thousands of steps each: there the order it reads in is the
-// one that leads to a completion. On others it is led deep into a dead
-// end that it can only leave in reading order, which the questions' own
-// searches would have left at once: it gives up after reading_steps, and
-// what it learned is dropped again, so that the questions' store is as
-// before. The completion found is left in the values.
+// On many grids of few givens it finds that in two to three thousand
+// steps, among them those whose first cells hold questions that would take
+// the quick search its whole allowance and the search that learns
+// thousands of steps each: there reading in order is what leads to a
+// completion. On others it is led deep into a dead end that it can only
+// leave in reading order, where the questions' own searches would have
+// left it at once: it gives up after reading_steps, and what it learned
+// is dropped again, so that the questions' store is as before. The
+// completion found is left in the values.
 Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f)
 {
     if (reading_steps == 0) {
@@ -636,13 +637,14 @@ Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f)
 
 // The proof of board `b`: no completion, one, or the two least. On a
 // sparse grid the walk in order first; where it gives up, by witnesses from
-// the least when it reached it. Otherwise, on a grid of 16 givens or fewer,
-// the search that learns in reading order, and by witnesses from the least
-// where it finds it; where it gives up, by witnesses from as far as the
-// walk's path completes on a sparse grid. On other grids by witnesses from
-// the lesser of the two completions in the proof when `two` (found by
-// searches before), else from one that the quick search finds, or where it
-// gives up the search that learns.
+// the least when it reached it, else from as far as its path completes.
+// Where no completion is found on the path, and on the other grids of 16
+// givens or fewer, the search that learns in reading order, and by
+// witnesses from the least when it finds it. On grids of more givens by
+// witnesses from the lesser of the two completions in the proof (`two`,
+// found by searches before); on any grid where nothing else has given a
+// witness, from one that the quick search finds, or where it gives up the
+// search that learns.
 // Where the store fills up, the proof's kind stays as it was. The quick
 // search's boards are counted in the cell's work as so many steps each.
 void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Board &b, bool two)
@@ -693,17 +695,21 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             }
             o = Outcome::found;
         } else {
-            o = least_in_order(check, s, f);
-            if (o == Outcome::found) {
-                // The least is known: only the other is asked for.
-                take_completion(s, witness);
-                o = least_two(w, t, witness, found, reached, true);
-                asked = false;
-            } else if (o == Outcome::gave_up && sparse) {
-                o = resume_walk(w, t, walked.path, witness, floor);
-                any = o == Outcome::dead;
-            } else {
-                any = o == Outcome::gave_up;
+            // Where the quick search shows some of the walk's path to
+            // complete, the questions from there cost little; where it
+            // cannot tell at the path's first question, they are the hard
+            // ones that reading in order answers better.
+            o = sparse ? resume_walk(w, t, walked.path, witness, floor) : Outcome::dead;
+            if (o == Outcome::dead) {
+                o = least_in_order(check, s, f);
+                if (o == Outcome::found) {
+                    // The least is known: only the other is asked for.
+                    take_completion(s, witness);
+                    o = least_two(w, t, witness, found, reached, true);
+                    asked = false;
+                } else {
+                    any = o == Outcome::gave_up;
+                }
             }
         }
         if (any) {

@@ -29,29 +29,29 @@ const Worst worst[] = {
     // instructions for the whole run of each then, 1.1 to 1.2 million once
     // the walk with the rules proved them.
     {"......... ........3 ......... ..8.6.... ......... ......... .4....... 1........ 5........", 2,
-     2200, "search, 30 minutes from five seeds"},
+     2500, "search, 30 minutes from five seeds"},
     {"......... ......2.. ......... ..8...... ......... ...6..... 45....... ......... 1........", 2,
-     2200, "search, 30 minutes from five seeds"},
+     2400, "search, 30 minutes from five seeds"},
     {"......... ......2.. ......... ..8....7. ......... ......... ......... 24....... 5........", 2,
-     2000, "search, 30 minutes from five seeds"},
+     2300, "search, 30 minutes from five seeds"},
     {"......... ......3.. ......... ..8.6.... ......... ......... ......... 14....... 5........", 2,
-     2200, "search, 30 minutes from five seeds"},
+     2500, "search, 30 minutes from five seeds"},
     {"......... ......3.. ......... ..86....4 ......... ......... 1........ .4....5.. 5........", 2,
-     2000, "search, 30 minutes from five seeds"},
+     2300, "search, 30 minutes from five seeds"},
     {"......... ......... ......4.. ..9...... ......3.. ...3..... .5....... 41....... .........", 2,
-     2000, "search, 30 minutes from five seeds"},
+     2300, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ......... ......3.. ..1...9.. 45.....1. 2........ ....4....", 2,
-     2200, "search, 30 minutes from five seeds"},
+     2400, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..9...... ...3..... .......3. .5....... .1....... 4........", 2,
-     2200, "search, 30 minutes from five seeds"},
+     2400, "search, 30 minutes from five seeds"},
     // The worst of a search of 30 minutes from seeds 101 to 105 against the
     // proof before its searches shared an allowance: a search in reading
     // order that walked into a dead part of the board for more than a
     // million steps; the matching asked in that search then ended it soon.
     {".5....... ......... ...1..... .....153. ......... ......... .1..3.... 5........ .3..5....", 2,
-     2400, "search, 30 minutes, proof without an allowance"},
+     2700, "search, 30 minutes, proof without an allowance"},
     {"......... 45....... ....7.... .8....... ......... ......... ..4...... 7.1...... .......7.", 2,
-     2100, "search, 30 minutes, proof without an allowance"},
+     2400, "search, 30 minutes, proof without an allowance"},
     {"...8..... .....2... 3..1..... ....1.3.5 ...5....1 .....9... ......... ......... ...3..1..", 2,
      1300, "search, 30 minutes, proof without an allowance"},
     {"......... ....1.... .6....2.. 1....8... 6..2.31.. .2...6... ......... ......... ..8......", 2,
@@ -60,11 +60,11 @@ const Worst worst[] = {
     // check before the matching was asked in its searches: grids whose proof
     // gave up, whose questions were then set up and searched one by one.
     {"......... ......... ......... ..2...... ......... ......7.. 51....... .4......3 .........", 2,
-     2100, "search, 30 minutes from five seeds"},
+     2700, "search, 30 minutes from five seeds"},
     {"......... ......... .....5... ..1.4.... ......... .......3. 54.8..... ......... 2........", 2,
-     1900, "search, 30 minutes from five seeds"},
+     2200, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..1.4..7. ......... ......... 54...3... ......... 2.......3", 2,
-     2100, "search, 30 minutes from five seeds"},
+     2400, "search, 30 minutes from five seeds"},
     // The worst of a search of 30 minutes from seeds 301 to 305 against the
     // check that asks the matching in its searches in reading order and
     // walks sparse grids with the rules: grids of 17 to 21 givens with two
@@ -94,7 +94,7 @@ const Worst worst[] = {
     {".4....... ......4.. ......... .....7... .....3... ...4..... ........3 53....7.. ...3..54.", 2,
      7200, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ........4 .8....... ...5..... ..8.6..2. .1....... ..2.....8", 2,
-     4800, "search, 30 minutes from five seeds"},
+     2900, "search, 30 minutes from five seeds"},
     // The worst of a search like the first above against the check before
     // the learning search (the previous check), which took
     // it up to 150,000 branches and three billion instructions for one
@@ -138,11 +138,11 @@ const Worst worst[] = {
     {"6........ ......48. ....24... .4.1..82. ...5...4. 1........ ......... .6....... .........", 2,
      1300, "report of seconds"},
     {"......... ......... ......... ......... ..79..... .......1. ......1.4 .9....... ....93...", 2,
-     2100, "search, earlier check"},
+     2400, "search, earlier check"},
     {".......1. ......... ......... ......... ......... ......... ......8.. ..8..3... 51....4..", 2,
-     4500, "search, earlier check"},
+     2800, "search, earlier check"},
     {".......2. ......... ......... ......... ......... ......... ......... ..6..3... 52....4..", 2,
-     5000, "search, earlier check"},
+     3200, "search, earlier check"},
     {"......... ....6.... .7....... ........4 ......... ..7...... .1...7... ...4..1.. ........2", 2,
      800, "search, earlier check"},
     {"..5...... ......... ...1..... ......... .4....... ....6.... ......... ......... .......9.", 2,
@@ -154,7 +154,7 @@ const Worst worst[] = {
     {"....9.... ..6...... ......... .....6... 9.....74. ......... 4..3..... .17....3. ....68.5.", 2,
      5300, "search, earlier check"},
     {".....7... ......... ......... ......... .....3... ....4...3 .57.....6 ......... .......4.", 2,
-     2100, "search, earlier check"},
+     2400, "search, earlier check"},
     // The worst of searches against the probes as they were built: grids of
     // 16 to 18 givens whose probes the rules end where a search takes
     // thousands of steps (seeds 501 to 505, 10 minutes);
@@ -164,13 +164,13 @@ const Worst worst[] = {
      3100, "search, 10 minutes, first probes"},
     // sparse grids that the walk with the rules proves soonest (601 to 605);
     {"....8.... ..8..1... ....4...7 ....5.... ....6.... ......... ......... ....9.... .......3.", 2,
-     5100, "search, 10 minutes, probes before the walk"},
+     3400, "search, 10 minutes, probes before the walk"},
     // sparse grids on which the search in reading order and the walk both
     // give up (701 to 705);
     {".4....... ......... ....7.83. ....9.... .....5... ....68... ......... ..41..... ....5....", 2,
-     4400, "search, 10 minutes, walk before the probes"},
+     2600, "search, 10 minutes, walk before the probes"},
     {"......... 5........ .......47 ....97.3. ....6.... ....8.... ......... ......... ...1..7..", 2,
-     5100, "search, 10 minutes, walk before the probes"},
+     3400, "search, 10 minutes, walk before the probes"},
     // and grids of 17 givens whose first two completions a search without
     // the matching takes tens of thousands of steps to find (801 to 805,
     // 30 minutes), with the worst a sparse one of that search.
@@ -179,14 +179,14 @@ const Worst worst[] = {
     {"....38... .83..1... ......... 4..5...8. ....9.41. ...1..... ....4..3. ....27... ..8....4.", 2,
      2800, "search, 30 minutes, matching not asked"},
     {"......... .....9... ......... .1....... ........7 .7....2.. ...5...4. ....4.8.. ..8.....9", 2,
-     3800, "search, 30 minutes, matching not asked"},
+     2000, "search, 30 minutes, matching not asked"},
     // The worst of a search of 30 minutes from seeds 901 to 905 against the
     // check before the rules settled a long probe again and again: sparse
     // grids whose probes meet one dead end after another.
     {"....5.6.. ......... ..9...... 7..4..... ......... ......... ......1.4 .5..8.... .3..6....", 2,
      5300, "search, 30 minutes, probes ruled once"},
     {"2......3. ......... ......... .....8... ....5...8 ......... ..9.....4 .6....3.. .....5...", 2,
-     5300, "search, 30 minutes, probes ruled once"},
+     3300, "search, 30 minutes, probes ruled once"},
     // The worst of a search of 30 minutes from seeds 1001 to 1005 against
     // the check before the walk with the rules went first on every sparse
     // grid: grids on which a search in reading order and a shorter walk gave
@@ -212,7 +212,7 @@ const Worst worst[] = {
     {"1........ ...39.... .....6.3. 8..2..5.. .9..7.... 7...4...1 ..5...3.2 .....2.8. .6.......", 2,
      2300, "search, 30 minutes, probes ruled at 1,000 steps"},
     {"......... ......... ..65..... ......... ......2.. .....3.86 ..8...... ......... ..91.....", 2,
-     5700, "search, 30 minutes, walk after the search in reading order"},
+     3900, "search, 30 minutes, walk after the search in reading order"},
     // The worst of a search of 30 minutes from seeds 1201 to 1205 against
     // the check whose searches branched on the most active choice anywhere:
     // grids of 17 to 21 givens with many solutions, the two worst of 18,
@@ -276,9 +276,9 @@ const Worst worst[] = {
     // many solutions, on which the walk in order gives up and the questions
     // from a witness go deep.
     {"......... ..7...2.. ......... ...3..... 4........ ......... .....7..9 ......3.. .....8...", 2,
-     7900, "search, 30 minutes from seeds 1481 to 1485"},
+     7600, "search, 30 minutes from seeds 1481 to 1485"},
     {"......... ......... 5...8.... ......... 4........ ......... ....7...9 ......3.. .....5...", 2,
-     5700, "search, 30 minutes from seeds 1481 to 1485"},
+     5500, "search, 30 minutes from seeds 1481 to 1485"},
     // The worst, in instructions, of two searches of 30 minutes against the
     // walk's path resumed: from seeds 1491 to 1495 against a first form of
     // it that asked the search that learns about the path too (grids of 12
@@ -290,16 +290,16 @@ const Worst worst[] = {
     {"......... ....83... 8..1..6.. .....9..7 ......... ......... ..6...21. ....1..6. .......8.", 2,
      1700, "search, 30 minutes from seeds 1491 to 1495"},
     {"......... 1.54.2... ......... .2....... ....8.... .4....... 4........ ....9.... 6...7....", 2,
-     2400, "search, 30 minutes from seeds 1501 to 1505"},
+     2600, "search, 30 minutes from seeds 1501 to 1505"},
     {"......... 1.54.2... ......... .2..9.... ....8.... .4....... 4........ ......... 6...7....", 2,
-     2400, "search, 30 minutes from seeds 1501 to 1505"},
+     2600, "search, 30 minutes from seeds 1501 to 1505"},
     // The worst, in instructions, of a search of 30 minutes from seeds 1511
     // to 1515 against the walk's path resumed as kept: grids of 7 and 10
     // givens with many solutions.
     {"...5..... ......... ......... 2..87.... 47.1..... ......... ......... ......... .........", 2,
      7700, "search, 30 minutes from seeds 1511 to 1515"},
     {"......... ..1...... .....7..3 ....5.... ...4..... ...17.... ......... ......... .15...4..", 2,
-     2500, "search, 30 minutes from seeds 1511 to 1515"},
+     2700, "search, 30 minutes from seeds 1511 to 1515"},
 };
 
 std::string grid_text(const char *rows)
