@@ -300,6 +300,14 @@ const Worst worst[] = {
      7700, "search, 30 minutes from seeds 1511 to 1515"},
     {"......... ..1...... .....7..3 ....5.... ...4..... ...17.... ......... ......... .15...4..", 2,
      2700, "search, 30 minutes from seeds 1511 to 1515"},
+    // The worst, in instructions, of a search of 30 minutes from seeds 1531
+    // to 1535 against the least sought in reading order: grids of 7 and 9
+    // givens, most of them in the last rows, where reading in order gives
+    // up and the questions after it go deep.
+    {"......... ......... .......62 ......... ....2.... ......... .....1... ...6.32.. .....43..", 2,
+     10900, "search, 30 minutes from seeds 1531 to 1535"},
+    {"......... ......1.. ......... ......... ......2.. ......... .......8. ........3 8..1..5..", 2,
+     11600, "search, 30 minutes from seeds 1531 to 1535"},
 };
 
 std::string grid_text(const char *rows)
