@@ -180,6 +180,14 @@ constexpr std::uint32_t witness_boards = 40 * quick_unit;
 // may take a board for each open cell and this many more.
 constexpr std::int32_t walked_givens = 11;
 constexpr std::uint32_t walk_margin = quick_unit;
+// What the search that learns may take, in steps, to find the least
+// completion of a grid of 16 givens or fewer in reading order before the
+// questions take over (least_in_order tells where). The tests build the
+// check with none too, so that the questions are asked on every such grid.
+#ifndef SUDOKU_CHECK_READING
+#define SUDOKU_CHECK_READING 4000
+#endif
+constexpr std::uint32_t reading_steps = SUDOKU_CHECK_READING;
 // What a board of the quick search, and a settling with all the rules,
 // cost as steps of the search that learns.
 constexpr std::uint32_t board_steps = 16;
@@ -598,12 +606,45 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
     return found ? Outcome::found : Outcome::dead;
 }
 
+// The least completion of the assumptions by the search that learns,
+// deciding in reading order with the least digit left: what it skips is
+// proven to hold none, so the first completion it reaches is the least.
+// On many grids of few givens it finds that in two to three thousand
+// steps, among them those whose first cells hold questions that would take
+// the quick search its whole allowance and the search that learns
+// thousands of steps each: there reading in order is what leads to a
+// completion. On others it is led deep into a dead end that it can only
+// leave in reading order, where the questions' own searches would have
+// left it at once: it gives up after reading_steps, and what it learned
+// is dropped again, so that the questions' store is as before. The
+// completion found is left in the values.
+Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f)
+{
+    if (reading_steps == 0) {
+        return Outcome::gave_up;
+    }
+    ++check.searches;
+    const std::uint32_t before = s.steps;
+    const std::int32_t clauses = s.clauses;
+    const Walk in_order{cells, false, true, false, reading_steps, true};
+    const Outcome o = explore(s, f, in_order);
+    check.steps += s.steps - before;
+    if (o == Outcome::gave_up) {
+        keep_clauses(s, clauses);
+    }
+    return o;
+}
+
 // The proof of board `b`: no completion, one, or the two least. On a
 // sparse grid the walk in order first; where it gives up, by witnesses from
 // the least when it reached it, else from as far as its path completes.
-// On other grids by witnesses from the lesser of the two completions in the
-// proof when `two` (found by searches before), else from one that the
-// quick search finds, or where it gives up the search that learns.
+// Where no completion is found on the path, and on the other grids of 16
+// givens or fewer, the search that learns in reading order, and by
+// witnesses from the least when it finds it. On grids of more givens by
+// witnesses from the lesser of the two completions in the proof (`two`,
+// found by searches before); on any grid where nothing else has given a
+// witness, from one that the quick search finds, or where it gives up the
+// search that learns.
 // Where the store fills up, the proof's kind stays as it was. The quick
 // search's boards are counted in the cell's work as so many steps each.
 void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Board &b, bool two)
@@ -634,18 +675,18 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
         o = sparse ? walk_in_order(t, 0, walked) : Outcome::gave_up;
         w.a.boards += walked.a.boards;
         reached = walked.reached;
-        bool any = false; // a witness is still to be found
+        bool asked = true; // the two least are still to be asked from a witness
+        bool any = false;  // a witness is still to be found
         if (o != Outcome::gave_up) {
             // The walk has shown all there is.
+            asked = false;
         } else if (walked.reached == 1) {
             // The least is known: only the other is asked for.
             for (std::int32_t c = 0; c < cells; ++c) {
                 witness.cand[c] = static_cast<Set>(1U << (found[0][c] - 1U));
             }
             o = least_two(w, t, witness, found, reached, true);
-        } else if (sparse) {
-            o = resume_walk(w, t, walked.path, witness, floor);
-            any = o == Outcome::dead;
+            asked = false;
         } else if (two) {
             const std::uint32_t *lesser =
                 comes_before(pr.least[1], pr.least[0]) ? pr.least[1] : pr.least[0];
@@ -654,7 +695,22 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             }
             o = Outcome::found;
         } else {
-            any = true;
+            // Where the quick search shows some of the walk's path to
+            // complete, the questions from there cost little; where it
+            // cannot tell at the path's first question, they are the hard
+            // ones that reading in order answers better.
+            o = sparse ? resume_walk(w, t, walked.path, witness, floor) : Outcome::dead;
+            if (o == Outcome::dead) {
+                o = least_in_order(check, s, f);
+                if (o == Outcome::found) {
+                    // The least is known: only the other is asked for.
+                    take_completion(s, witness);
+                    o = least_two(w, t, witness, found, reached, true);
+                    asked = false;
+                } else {
+                    any = o == Outcome::gave_up;
+                }
+            }
         }
         if (any) {
             for (Set &x : witness.cand) {
@@ -670,7 +726,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
                 }
             }
         }
-        if (o == Outcome::found && walked.reached == 0) {
+        if (o == Outcome::found && asked) {
             o = least_two(w, t, witness, found, reached, false, floor);
         }
     }

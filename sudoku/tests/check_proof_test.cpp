@@ -272,15 +272,17 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
          "123456789456789123789123456214365897365897214897214365531642978642978531978531642",
          "123456789456789123789123456214365897365897214897214365531642978648971532972538641"},
         // Six givens low on the board: the walk in order gives up before any
-        // completion, and the quick search cannot tell in its first boards
-        // whether the middle of its path completes: the questions start
-        // from a completion found afresh.
+        // completion, the quick search cannot tell in its first boards
+        // whether the middle of its path completes, and the search that
+        // learns finds the least in reading order. Without that search
+        // the questions start from a completion found afresh.
         {"six givens, low on the board",
          ".................3...........8.6.......................4.......1........5........",
          "213456789465789123789123456328561947651947238974238561847312695132695874596874312",
          "213456789465789123789123456328561947651947238974238561847315692132694875596872314"},
-        // Twelve givens: fifteen questions, one of them a dead end that the
-        // quick search shows.
+        // Twelve givens: the search that learns gives up in reading order;
+        // fifteen questions, one of them a dead end that the quick search
+        // shows.
         {"twelve givens, a dead end on the way",
          ".....................5....4......6.5.........3....54.1.............2....461......",
          "123467589546289137789513264274831695615942378398675421832754916957126843461398752",
@@ -319,9 +321,18 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
          "......5.............65....................2.......3.86..8.................91.....",
          "123467598457289163896531724361824957984675231275913486518342679642798315739156842",
          "123467598457289163896531724361824957984675231275913486518796342742358619639142875"},
+        // Six givens: as above, the search that learns finds the least in
+        // reading order; the two least part only in the last two rows,
+        // where a search that read in any other order could reach the
+        // second first.
+        {"six givens, the two least parting in the last rows",
+         "...............2.............8..................6.....45................1........",
+         "213456789564789213789123456328514697641297835975638124452361978836972541197845362",
+         "213456789564789213789123456328514697641297835975638124452361978837942561196875342"},
         // Eleven givens, from a search for costly inputs: the quick search
         // cannot tell whether the walk's path completes as far as its ninth
-        // cell, its first question.
+        // cell, its first question, and the search that learns gives up in
+        // reading order.
         {"eleven givens, the walk's path left open at once",
          "....3.....................6.........75.....9.......8......4.......21......4.....2",
          "125436789346789125879125436263891547758364291491572863512643978937218654684957312",

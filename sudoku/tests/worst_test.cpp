@@ -29,42 +29,42 @@ const Worst worst[] = {
     // instructions for the whole run of each then, 1.1 to 1.2 million once
     // the walk with the rules proved them.
     {"......... ........3 ......... ..8.6.... ......... ......... .4....... 1........ 5........", 2,
-     3600, "search, 30 minutes from five seeds"},
+     2500, "search, 30 minutes from five seeds"},
     {"......... ......2.. ......... ..8...... ......... ...6..... 45....... ......... 1........", 2,
-     3800, "search, 30 minutes from five seeds"},
+     2400, "search, 30 minutes from five seeds"},
     {"......... ......2.. ......... ..8....7. ......... ......... ......... 24....... 5........", 2,
-     4300, "search, 30 minutes from five seeds"},
+     2300, "search, 30 minutes from five seeds"},
     {"......... ......3.. ......... ..8.6.... ......... ......... ......... 14....... 5........", 2,
-     3800, "search, 30 minutes from five seeds"},
+     2500, "search, 30 minutes from five seeds"},
     {"......... ......3.. ......... ..86....4 ......... ......... 1........ .4....5.. 5........", 2,
-     3800, "search, 30 minutes from five seeds"},
+     2300, "search, 30 minutes from five seeds"},
     {"......... ......... ......4.. ..9...... ......3.. ...3..... .5....... 41....... .........", 2,
-     4700, "search, 30 minutes from five seeds"},
+     2300, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ......... ......3.. ..1...9.. 45.....1. 2........ ....4....", 2,
-     4300, "search, 30 minutes from five seeds"},
+     2400, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..9...... ...3..... .......3. .5....... .1....... 4........", 2,
-     5000, "search, 30 minutes from five seeds"},
+     2400, "search, 30 minutes from five seeds"},
     // The worst of a search of 30 minutes from seeds 101 to 105 against the
     // proof before its searches shared an allowance: a search in reading
     // order that walked into a dead part of the board for more than a
     // million steps; the matching asked in that search then ended it soon.
     {".5....... ......... ...1..... .....153. ......... ......... .1..3.... 5........ .3..5....", 2,
-     3300, "search, 30 minutes, proof without an allowance"},
+     2700, "search, 30 minutes, proof without an allowance"},
     {"......... 45....... ....7.... .8....... ......... ......... ..4...... 7.1...... .......7.", 2,
-     4000, "search, 30 minutes, proof without an allowance"},
+     2400, "search, 30 minutes, proof without an allowance"},
     {"...8..... .....2... 3..1..... ....1.3.5 ...5....1 .....9... ......... ......... ...3..1..", 2,
-     2500, "search, 30 minutes, proof without an allowance"},
+     1300, "search, 30 minutes, proof without an allowance"},
     {"......... ....1.... .6....2.. 1....8... 6..2.31.. .2...6... ......... ......... ..8......", 2,
-     2600, "search, 30 minutes, proof without an allowance"},
+     1200, "search, 30 minutes, proof without an allowance"},
     // The worst of a search of 30 minutes from seeds 201 to 205 against the
     // check before the matching was asked in its searches: grids whose proof
     // gave up, whose questions were then set up and searched one by one.
     {"......... ......... ......... ..2...... ......... ......7.. 51....... .4......3 .........", 2,
      2700, "search, 30 minutes from five seeds"},
     {"......... ......... .....5... ..1.4.... ......... .......3. 54.8..... ......... 2........", 2,
-     4000, "search, 30 minutes from five seeds"},
+     2200, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..1.4..7. ......... ......... 54...3... ......... 2.......3", 2,
-     3800, "search, 30 minutes from five seeds"},
+     2400, "search, 30 minutes from five seeds"},
     // The worst of a search of 30 minutes from seeds 301 to 305 against the
     // check that asks the matching in its searches in reading order and
     // walks sparse grids with the rules: grids of 17 to 21 givens with two
@@ -90,9 +90,9 @@ const Worst worst[] = {
     {".......9. ...9..... .....4... ..97...3. 6...4.... 3.....1.. 9...3.8.2 7..6...5. ....7...1", 2,
      5200, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..83....4 .6..5.... .9.2...1. ..6...4.1 .....2.8. 7....5..3", 2,
-     4600, "search, 30 minutes from five seeds"},
+     6200, "search, 30 minutes from five seeds"},
     {".4....... ......4.. ......... .....7... .....3... ...4..... ........3 53....7.. ...3..54.", 2,
-     6100, "search, 30 minutes from five seeds"},
+     7200, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ........4 .8....... ...5..... ..8.6..2. .1....... ..2.....8", 2,
      2900, "search, 30 minutes from five seeds"},
     // The worst of a search like the first above against the check before
@@ -102,41 +102,41 @@ const Worst worst[] = {
     // fuzz run. Two of the earlier finds, six givens low on the board, were
     // proven by the walk with the rules, which the matching kept short.
     {"..1...... 3........ .8....9.. ..9...... ....4..7. ...1....3 9........ ...3...4. 6...5...1", 2,
-     5100, "search, 30 minutes, previous check"},
+     1500, "search, 30 minutes, previous check"},
     {"...6..8.. ....9.... ....3.9.. 4.9...... 5......8. ..67....3 9....7... ...3...6. .....4..8", 0,
      700, "search, 30 minutes, previous check"},
     {"......... .4...5..1 .....9... .7.95.... .....4... ......1.3 .5...792. ......... .........", 2,
-     4100, "search, 30 minutes, previous check"},
+     5600, "search, 30 minutes, previous check"},
     {"......... ......... ......9.. ..9...... 3...2..7. ..68....3 9........ 7..3...5. ....6...8", 2,
-     4300, "search, 30 minutes, previous check"},
+     1600, "search, 30 minutes, previous check"},
     {"........8 ........1 .....9... .6.89...4 .....4... ......1.3 .4...698. ....8.... .........", 2,
-     3900, "search, 30 minutes, previous check"},
+     5300, "search, 30 minutes, previous check"},
     {"...6..... ....9.... ..3.1.9.. ..9...... .......4. .6.7....3 9........ ...3...8. ....64..7", 2,
-     3000, "search, 30 minutes, previous check"},
+     1600, "search, 30 minutes, previous check"},
     {"...69.... ......... ..2.3.9.5 4.9...... .......5. ..67....3 9....85.. ...3...6. .....4..7", 0,
      900, "search, 30 minutes, previous check"},
     {"......... 7.....6.1 .....4... .6.47.... .....5... ......1.3 .7...2.8. ......3.. .........", 2,
-     4800, "search, 30 minutes, previous check"},
+     1800, "search, 30 minutes, previous check"},
     {"......... .4....... .....4.3. .6.49.... ......... 59....1.3 .5...69.. ...5..... ...9....1", 2,
-     6700, "search, 30 minutes, previous check"},
+     1900, "search, 30 minutes, previous check"},
     {"46....... ....4.... ......... ......... ......... 7....4..3 .18...... .....392. ........4", 2,
-     3100, "search, 30 minutes, previous check"},
+     1900, "search, 30 minutes, previous check"},
     {"......15. ......... ....7.... .5.....3. ....37... ....4.... .1.4..... ..3...... 9......1.", 2,
-     2800, "search, 30 minutes, previous check"},
+     1300, "search, 30 minutes, previous check"},
     {".59...... ......1.. 8........ .......9. ......... 91....... ....62... .3.....74 ..5...8..", 2,
-     7200, "search, 30 minutes, previous check"},
+     8100, "search, 30 minutes, previous check"},
     {"7........ ......... 21....... ......... ..6.1.5.. ..537.... .....98.4 ..3.849.. .........", 0,
      100, "search, earlier check"},
     {"1........ ......... ......6.. ..5...264 ....3.5.. .....1... ..9..4... 83.....79 7......8.", 0,
      800, "search, earlier check"},
     {"7........ ......... .1....... ......... ..8.1.5.. ..527.... ....698.4 ..6.84..9 .........", 2,
-     1300, "search, earlier check"},
+     1200, "search, earlier check"},
     {"......... ......... ......... ......... .4.36.... .......82 .3.7..5.. .91...72. .2.4....9", 2,
-     1900, "search, earlier check"},
+     1600, "search, earlier check"},
     {".5....... ........1 .8....6.. ...2....3 ...185... ...6..... 5...7.... ......... 81.......", 2,
-     1600, "fuzz run's slowest"},
+     1300, "fuzz run's slowest"},
     {"6........ ......48. ....24... .4.1..82. ...5...4. 1........ ......... .6....... .........", 2,
-     2500, "report of seconds"},
+     1300, "report of seconds"},
     {"......... ......... ......... ......... ..79..... .......1. ......1.4 .9....... ....93...", 2,
      2400, "search, earlier check"},
     {".......1. ......... ......... ......... ......... ......... ......8.. ..8..3... 51....4..", 2,
@@ -150,16 +150,16 @@ const Worst worst[] = {
     {"......... ......... ......... ......... .......7. ......... ......... 2........ .....5...", 2,
      900, "search, earlier check"},
     {"......... 5.....9.. ......... ..9...6.. 4......8. ........9 .6.2...57 .9...1... ......3..", 2,
-     2300, "search, earlier check"},
+     1800, "search, earlier check"},
     {"....9.... ..6...... ......... .....6... 9.....74. ......... 4..3..... .17....3. ....68.5.", 2,
-     3700, "search, earlier check"},
+     5300, "search, earlier check"},
     {".....7... ......... ......... ......... .....3... ....4...3 .57.....6 ......... .......4.", 2,
      2400, "search, earlier check"},
     // The worst of searches against the probes as they were built: grids of
     // 16 to 18 givens whose probes the rules end where a search takes
     // thousands of steps (seeds 501 to 505, 10 minutes);
     {".....93.4 .7....... ....1.... 1........ 7........ .2...61.. .....3... .....8... 4...2.59.", 2,
-     1900, "search, 10 minutes, first probes"},
+     3600, "search, 10 minutes, first probes"},
     {"......... ......... 58......6 ...2....3 ..6..42.8 .....3... .....8..7 81.....5. .5.1.....", 2,
      3100, "search, 10 minutes, first probes"},
     // sparse grids that the walk with the rules proves soonest (601 to 605);
@@ -184,7 +184,7 @@ const Worst worst[] = {
     // check before the rules settled a long probe again and again: sparse
     // grids whose probes meet one dead end after another.
     {"....5.6.. ......... ..9...... 7..4..... ......... ......... ......1.4 .5..8.... .3..6....", 2,
-     3400, "search, 30 minutes, probes ruled once"},
+     5300, "search, 30 minutes, probes ruled once"},
     {"2......3. ......... ......... .....8... ....5...8 ......... ..9.....4 .6....3.. .....5...", 2,
      3300, "search, 30 minutes, probes ruled once"},
     // The worst of a search of 30 minutes from seeds 1001 to 1005 against
@@ -193,13 +193,13 @@ const Worst worst[] = {
     // up, and a dozen probes each found a lesser completion; the walk then
     // proved them.
     {"......... ......... ........7 .98.....5 ....1.... ....4.... .......9. .4...5.78 .........", 2,
-     5500, "search, 30 minutes, walk after the search in reading order"},
+     7200, "search, 30 minutes, walk after the search in reading order"},
     {"......... ......... ........9 .67.....5 ....1.... ....4.... .......9. .....9.7. .....7..8", 2,
-     5500, "search, 30 minutes, walk after the search in reading order"},
+     7200, "search, 30 minutes, walk after the search in reading order"},
     {"9........ 7....85.. ......2.. ...8.4.9. ....97... 2........ ......... ......3.. .....61..", 2,
-     1800, "search, 30 minutes, walk after the search in reading order"},
+     3500, "search, 30 minutes, walk after the search in reading order"},
     {"......... ....7.... .2.....4. 6..3....5 .4....... ........6 .....6... .731....8 ...4....9", 2,
-     1500, "search, 30 minutes, walk after the search in reading order"},
+     3200, "search, 30 minutes, walk after the search in reading order"},
     // The worst of a search of 30 minutes from seeds 1101 to 1105 against
     // the check before a probe's rules waited 2,000 steps: grids of 18 and
     // 19 givens with many solutions, on which the searches and the probes
@@ -226,7 +226,7 @@ const Worst worst[] = {
     // with the rules gives up and the searches after it took 10,600 steps,
     // and one of 18 givens with many solutions, 25,000 steps in all then.
     {"......... ...21.... .....6.5. ....2.... ....3.... ...14.... .......6. ......... .........", 2,
-     3300, "search, 30 minutes, choices by activity"},
+     5000, "search, 30 minutes, choices by activity"},
     {"..8.5.... .......8. ..7...3.. ....8...4 .1.9..... ..3..7... 5...1..2. ...6..7.. .9...8...", 2,
      5200, "search, 30 minutes, choices by activity"},
     // The worst of six minutes from seed 1401 against the check whose
@@ -286,20 +286,28 @@ const Worst worst[] = {
     // (grids of 11 givens whose first cells are where the questions go
     // deep).
     {"......... .....3... 8..1..6.. .....9..7 .7....... ......... ...8...1. .......6. ......28.", 2,
-     10600, "search, 30 minutes from seeds 1491 to 1495"},
+     1400, "search, 30 minutes from seeds 1491 to 1495"},
     {"......... ....83... 8..1..6.. .....9..7 ......... ......... ..6...21. ....1..6. .......8.", 2,
-     10700, "search, 30 minutes from seeds 1491 to 1495"},
+     1700, "search, 30 minutes from seeds 1491 to 1495"},
     {"......... 1.54.2... ......... .2....... ....8.... .4....... 4........ ....9.... 6...7....", 2,
-     12400, "search, 30 minutes from seeds 1501 to 1505"},
+     2600, "search, 30 minutes from seeds 1501 to 1505"},
     {"......... 1.54.2... ......... .2..9.... ....8.... .4....... 4........ ......... 6...7....", 2,
-     10900, "search, 30 minutes from seeds 1501 to 1505"},
+     2600, "search, 30 minutes from seeds 1501 to 1505"},
     // The worst, in instructions, of a search of 30 minutes from seeds 1511
     // to 1515 against the walk's path resumed as kept: grids of 7 and 10
     // givens with many solutions.
     {"...5..... ......... ......... 2..87.... 47.1..... ......... ......... ......... .........", 2,
-     13400, "search, 30 minutes from seeds 1511 to 1515"},
+     7700, "search, 30 minutes from seeds 1511 to 1515"},
     {"......... ..1...... .....7..3 ....5.... ...4..... ...17.... ......... ......... .15...4..", 2,
-     11600, "search, 30 minutes from seeds 1511 to 1515"},
+     2700, "search, 30 minutes from seeds 1511 to 1515"},
+    // The worst, in instructions, of a search of 30 minutes from seeds 1531
+    // to 1535 against the least sought in reading order: grids of 7 and 9
+    // givens, most of them in the last rows, where reading in order gives
+    // up and the questions after it go deep.
+    {"......... ......... .......62 ......... ....2.... ......... .....1... ...6.32.. .....43..", 2,
+     10900, "search, 30 minutes from seeds 1531 to 1535"},
+    {"......... ......1.. ......... ......... ......2.. ......... .......8. ........3 8..1..5..", 2,
+     11600, "search, 30 minutes from seeds 1531 to 1535"},
 };
 
 std::string grid_text(const char *rows)
