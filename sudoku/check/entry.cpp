@@ -413,18 +413,20 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     return p;
 }
 
-// A cell known dead below a digit, the cells before it held as they are.
+// What is known of the least completion before its questions are asked:
+// in every cell before `cell` it holds the witness's digit, and in `cell`
+// a digit of `digit` or above. {0, 1}: nothing.
 struct Floor {
-    std::int32_t cell; // -1: none
+    std::int32_t cell;
     std::uint32_t digit;
 };
 
 // The least completion of `t` from cell `from` on, the cells before held,
-// from a witness that completes it. In the floor's cell only the digits
-// from the floor's up are asked. Each cell's board before its digit is put
-// is kept in `kept` when it is not null.
+// from a witness that completes it. Before the floor's cell nothing is
+// asked, and in it only the digits from the floor's up. Each cell's board
+// before its digit is put is kept in `kept` when it is not null.
 Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tally *kept,
-                   bool least_known = false, Floor floor = {-1, 0})
+                   bool least_known = false, Floor floor = {0, 1})
 {
     for (std::int32_t c = from; c < cells; ++c) {
         if (kept != nullptr) {
@@ -434,7 +436,9 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
             hold(w, c, t.cand[c]);
             continue;
         }
-        auto below = least_known ? Set{0} : static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U));
+        auto below = least_known || c < floor.cell
+                         ? Set{0}
+                         : static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U));
         if (c == floor.cell) {
             below = static_cast<Set>(below & ~((1U << (floor.digit - 1U)) - 1U));
         }
@@ -468,7 +472,7 @@ void read_tally(const Tally &t, std::uint32_t *digits)
 // least[1]; dead when there is one, in least[0]; gave up when the store
 // filled.
 Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*least)[cells],
-                  std::int32_t &reached, bool least_known, Floor floor = {-1, 0})
+                  std::int32_t &reached, bool least_known, Floor floor = {0, 1})
 {
     Tally kept[cells];
     Outcome o = least_from(w, t, 0, witness, kept, least_known, floor);
@@ -547,19 +551,22 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
     return Outcome::dead;
 }
 
-// Where the walk gave up before it reached a completion, every grid before
-// its path in the program's order is dead, so the least completion follows
-// the path as far as the path completes at all. How far is asked by halves,
-// from the boards the walk went through, of the quick search's first
-// boards alone, until one of them cannot tell: deep in the path, where
-// the walk gave up, some questions are hard, and what they would take is
-// better spent on the questions after. A completion found that follows
-// the path further answers the deeper questions too. Found, with a
-// witness that follows the path as far as shown, or dead when no
-// completion was found on it; the next of the path's cells, when shown
-// not to complete, is the floor, above the path's digit.
+// Where a walk in the program's order gave up before it reached a
+// completion, every grid before its path in that order is dead, so the
+// least completion follows the path as far as the path completes at all.
+// How far is asked by halves, from the boards the walk went through, of the
+// quick search's first boards alone: deep in the path, where the walk gave
+// up, some questions are hard, and what they would take is better spent on
+// the questions after. A question that the quick search cannot tell leaves
+// the path from there unknown, and the halving goes on above it. A
+// completion found that follows the path further answers the deeper
+// questions too. Found, with a witness that follows the path as far as
+// shown, or dead when no completion was found on it. The floor says what
+// the path tells of the least: it follows the path as far as the path was
+// shown to complete, and in the next of the path's cells holds the path's
+// digit or one above, above it when that was shown not to complete.
 Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tally &witness,
-                    Floor &floor)
+                    Floor &floor, bool first_unknown)
 {
     const auto on_path = [path](std::int32_t c) {
         return path[c] != 0 ? static_cast<Set>(1U << (path[c] - 1U)) : Set{0};
@@ -571,29 +578,41 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
     for (std::int32_t c = 0; c < cells; ++c) {
         // The path leads the quick search, until a completion does.
         witness.cand[c] = on_path(c);
+    }
+    for (std::int32_t c = 0; c < cells; ++c) {
         if (path[c] != 0) {
-            // Each of the path's boards is one that the walk went through.
+            // Each of the path's boards is one that the walk went through;
+            // where the path's digit is found dead at once, the path ends.
             level[k] = c;
             board[k + 1] = board[k];
-            static_cast<void>(put(board[k + 1], c, witness.cand[c]));
+            const bool live = put(board[k + 1], c, witness.cand[c]);
             ++k;
+            if (!live) {
+                break;
+            }
         }
     }
     bool found = false;
     std::int32_t live = -1; // the deepest of the path's cells known to complete
     std::int32_t dead = k;  // the shallowest known not to, or k
-    while (dead - live > 1) {
-        const std::int32_t mid = live + (dead - live) / 2;
+    std::int32_t top = k;   // the shallowest not known to complete and not told, or dead
+    while (top - live > 1) {
+        const std::int32_t mid = live + (top - live) / 2;
         const std::int32_t cell = level[mid];
         for (std::int32_t c = 0; c < cell; ++c) {
             hold(w, c, board[mid].cand[c]);
         }
         const Outcome o = ask(w, board[mid], cell, on_path(cell), witness, true);
         if (o == Outcome::gave_up) {
-            break;
+            if (first_unknown) {
+                break;
+            }
+            top = mid;
+            continue;
         }
         if (o == Outcome::dead) {
             dead = mid;
+            top = mid;
             continue;
         }
         found = true;
@@ -601,8 +620,12 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
         while (live + 1 < dead && witness.cand[level[live + 1]] == on_path(level[live + 1])) {
             ++live;
         }
+        top = top > live ? top : dead;
     }
-    floor = dead == live + 1 && dead < k ? Floor{level[dead], path[level[dead]] + 1} : Floor{-1, 0};
+    const std::int32_t next = live + 1;
+    floor = next < k     ? Floor{level[next], path[level[next]] + (next == dead ? 1U : 0U)}
+            : live >= 0 ? Floor{level[live] + 1, 1}
+                         : Floor{0, 1};
     return found ? Outcome::found : Outcome::dead;
 }
 
@@ -617,9 +640,17 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
 // leave in reading order, where the questions' own searches would have
 // left it at once: it gives up after reading_steps, and what it learned
 // is dropped again, so that the questions' store is as before. The
-// completion found is left in the values.
-Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f)
+// completion found is left in the values. Where it gives up, `path` holds
+// the digits it held then in the open cells of `t`, from the first cell on
+// as far as every cell holds one: the first decided in reading order, the
+// others drawn from them, so every grid before them in the program's order
+// is dead, as before the path of a walk in order.
+Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f, const Tally &t,
+                       std::uint32_t *path)
 {
+    for (std::int32_t c = 0; c < cells; ++c) {
+        path[c] = 0;
+    }
     if (reading_steps == 0) {
         return Outcome::gave_up;
     }
@@ -630,6 +661,13 @@ Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f)
     const Outcome o = explore(s, f, in_order);
     check.steps += s.steps - before;
     if (o == Outcome::gave_up) {
+        std::uint32_t digits[cells] = {};
+        read_completion(s, digits);
+        bool held = true;
+        for (std::int32_t c = 0; c < cells; ++c) {
+            held = held && digits[c] != 0;
+            path[c] = held && !single(t.cand[c]) ? digits[c] : 0;
+        }
         keep_clauses(s, clauses);
     }
     return o;
@@ -656,7 +694,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
     std::uint32_t found[2][cells];
     std::int32_t reached = 0;
     Outcome o = Outcome::dead;
-    Floor floor{-1, 0};
+    Floor floor{0, 1};
     if (tally_board(b, t)) {
         Board settled{};
         for (std::int32_t c = 0; c < cells; ++c) {
@@ -699,16 +737,25 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             // complete, the questions from there cost little; where it
             // cannot tell at the path's first question, they are the hard
             // ones that reading in order answers better.
-            o = sparse ? resume_walk(w, t, walked.path, witness, floor) : Outcome::dead;
+            o = sparse ? resume_walk(w, t, walked.path, witness, floor, true) : Outcome::dead;
             if (o == Outcome::dead) {
-                o = least_in_order(check, s, f);
+                std::uint32_t path[cells];
+                o = least_in_order(check, s, f, t, path);
                 if (o == Outcome::found) {
                     // The least is known: only the other is asked for.
                     take_completion(s, witness);
                     o = least_two(w, t, witness, found, reached, true);
                     asked = false;
-                } else {
-                    any = o == Outcome::gave_up;
+                } else if (o == Outcome::gave_up) {
+                    // How far the least follows what it held when it gave
+                    // up is asked as of a walk's path.
+                    Floor further{0, 1};
+                    o = resume_walk(w, t, path, witness, further, true);
+                    if (o == Outcome::found || further.cell > floor.cell ||
+                        (further.cell == floor.cell && further.digit > floor.digit)) {
+                        floor = further;
+                    }
+                    any = o == Outcome::dead;
                 }
             }
         }
