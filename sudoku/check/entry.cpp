@@ -415,32 +415,47 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
 
 // What is known of the least completion before its questions are asked:
 // in every cell before `cell` it holds the witness's digit, and in `cell`
-// a digit of `digit` or above. {0, 1}: nothing.
+// a digit of `digit` or above; and every grid before `path` (the digits of
+// some open cells from the first on, 0 in the others) in the program's
+// order is dead, so wherever the cells before one are held at the path's
+// digits, the digits below the path's there need no question. {0, 1,
+// nullptr}: nothing.
 struct Floor {
     std::int32_t cell;
     std::uint32_t digit;
+    const std::uint32_t *path;
 };
+
+// The digits below `digit`, none for 0.
+Set below_digit(std::uint32_t digit)
+{
+    return digit == 0 ? Set{0} : static_cast<Set>((1U << (digit - 1U)) - 1U);
+}
 
 // The least completion of `t` from cell `from` on, the cells before held,
 // from a witness that completes it. Before the floor's cell nothing is
-// asked, and in it only the digits from the floor's up. Each cell's board
-// before its digit is put is kept in `kept` when it is not null.
+// asked, in it only the digits from the floor's up, and below the floor's
+// path nothing. Each cell's board before its digit is put is kept in
+// `kept` when it is not null.
 Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tally *kept,
-                   bool least_known = false, Floor floor = {0, 1})
+                   bool least_known = false, Floor floor = {0, 1, nullptr})
 {
+    bool on_path = floor.path != nullptr && from == 0;
     for (std::int32_t c = from; c < cells; ++c) {
         if (kept != nullptr) {
             kept[c] = t;
         }
+        const std::uint32_t led = on_path ? floor.path[c] : 0U;
         if (single(t.cand[c])) {
+            on_path = on_path && (led == 0 || t.cand[c] == static_cast<Set>(1U << (led - 1U)));
             hold(w, c, t.cand[c]);
             continue;
         }
         auto below = least_known || c < floor.cell
                          ? Set{0}
-                         : static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U));
+                         : static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U) & ~below_digit(led));
         if (c == floor.cell) {
-            below = static_cast<Set>(below & ~((1U << (floor.digit - 1U)) - 1U));
+            below = static_cast<Set>(below & ~below_digit(floor.digit));
         }
         for (Set rest = below; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
             const Outcome o = ask(w, t, c, static_cast<Set>(rest & -rest), witness);
@@ -455,6 +470,7 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
         // cannot fail.
         static_cast<void>(put(t, c, witness.cand[c]));
         hold(w, c, witness.cand[c]);
+        on_path = on_path && (led == 0 || witness.cand[c] == static_cast<Set>(1U << (led - 1U)));
     }
     return Outcome::found;
 }
@@ -472,7 +488,7 @@ void read_tally(const Tally &t, std::uint32_t *digits)
 // least[1]; dead when there is one, in least[0]; gave up when the store
 // filled.
 Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*least)[cells],
-                  std::int32_t &reached, bool least_known, Floor floor = {0, 1})
+                  std::int32_t &reached, bool least_known, Floor floor = {0, 1, nullptr})
 {
     Tally kept[cells];
     Outcome o = least_from(w, t, 0, witness, kept, least_known, floor);
@@ -623,9 +639,9 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
         top = top > live ? top : dead;
     }
     const std::int32_t next = live + 1;
-    floor = next < k     ? Floor{level[next], path[level[next]] + (next == dead ? 1U : 0U)}
-            : live >= 0 ? Floor{level[live] + 1, 1}
-                         : Floor{0, 1};
+    floor = next < k     ? Floor{level[next], path[level[next]] + (next == dead ? 1U : 0U), path}
+            : live >= 0 ? Floor{level[live] + 1, 1, path}
+                         : Floor{0, 1, path};
     return found ? Outcome::found : Outcome::dead;
 }
 
@@ -694,7 +710,8 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
     std::uint32_t found[2][cells];
     std::int32_t reached = 0;
     Outcome o = Outcome::dead;
-    Floor floor{0, 1};
+    Floor floor{0, 1, nullptr};
+    std::uint32_t path[cells]; // where the search in reading order gave up
     if (tally_board(b, t)) {
         Board settled{};
         for (std::int32_t c = 0; c < cells; ++c) {
@@ -739,7 +756,6 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             // ones that reading in order answers better.
             o = sparse ? resume_walk(w, t, walked.path, witness, floor, true) : Outcome::dead;
             if (o == Outcome::dead) {
-                std::uint32_t path[cells];
                 o = least_in_order(check, s, f, t, path);
                 if (o == Outcome::found) {
                     // The least is known: only the other is asked for.
@@ -749,12 +765,13 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
                 } else if (o == Outcome::gave_up) {
                     // How far the least follows what it held when it gave
                     // up is asked as of a walk's path.
-                    Floor further{0, 1};
+                    Floor further{0, 1, nullptr};
                     o = resume_walk(w, t, path, witness, further, true);
                     if (o == Outcome::found || further.cell > floor.cell ||
                         (further.cell == floor.cell && further.digit > floor.digit)) {
                         floor = further;
                     }
+                    floor.path = path;
                     any = o == Outcome::dead;
                 }
             }
