@@ -571,18 +571,17 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
 // completion, every grid before its path in that order is dead, so the
 // least completion follows the path as far as the path completes at all.
 // How far is asked by halves, from the boards the walk went through, of the
-// quick search's first boards alone: deep in the path, where the walk gave
-// up, some questions are hard, and what they would take is better spent on
-// the questions after. A question that the quick search cannot tell leaves
-// the path from there unknown, and the halving goes on above it. A
-// completion found that follows the path further answers the deeper
-// questions too. Found, with a witness that follows the path as far as
-// shown, or dead when no completion was found on it. The floor says what
-// the path tells of the least: it follows the path as far as the path was
-// shown to complete, and in the next of the path's cells holds the path's
-// digit or one above, above it when that was shown not to complete.
+// quick search's first boards alone, until one of them cannot tell: deep
+// in the path, where the walk gave up, some questions are hard, and what
+// they would take is better spent on the questions after. A completion
+// found that follows the path further answers the deeper questions too.
+// Found, with a witness that follows the path as far as shown, or dead
+// when no completion was found on it. The floor says what the path tells
+// of the least: it follows the path as far as the path was shown to
+// complete, and in the next of the path's cells holds the path's digit or
+// one above, above it when that was shown not to complete.
 Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tally &witness,
-                    Floor &floor, bool first_unknown)
+                    Floor &floor)
 {
     const auto on_path = [path](std::int32_t c) {
         return path[c] != 0 ? static_cast<Set>(1U << (path[c] - 1U)) : Set{0};
@@ -598,12 +597,12 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
     for (std::int32_t c = 0; c < cells; ++c) {
         if (path[c] != 0) {
             // Each of the path's boards is one that the walk went through;
-            // where the path's digit is found dead at once, the path ends.
+            // should the singles find one dead, the path ends there.
             level[k] = c;
             board[k + 1] = board[k];
-            const bool live = put(board[k + 1], c, witness.cand[c]);
+            const bool ok = put(board[k + 1], c, witness.cand[c]);
             ++k;
-            if (!live) {
+            if (!ok) {
                 break;
             }
         }
@@ -611,24 +610,18 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
     bool found = false;
     std::int32_t live = -1; // the deepest of the path's cells known to complete
     std::int32_t dead = k;  // the shallowest known not to, or k
-    std::int32_t top = k;   // the shallowest not known to complete and not told, or dead
-    while (top - live > 1) {
-        const std::int32_t mid = live + (top - live) / 2;
+    while (dead - live > 1) {
+        const std::int32_t mid = live + (dead - live) / 2;
         const std::int32_t cell = level[mid];
         for (std::int32_t c = 0; c < cell; ++c) {
             hold(w, c, board[mid].cand[c]);
         }
         const Outcome o = ask(w, board[mid], cell, on_path(cell), witness, true);
         if (o == Outcome::gave_up) {
-            if (first_unknown) {
-                break;
-            }
-            top = mid;
-            continue;
+            break;
         }
         if (o == Outcome::dead) {
             dead = mid;
-            top = mid;
             continue;
         }
         found = true;
@@ -636,7 +629,6 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
         while (live + 1 < dead && witness.cand[level[live + 1]] == on_path(level[live + 1])) {
             ++live;
         }
-        top = top > live ? top : dead;
     }
     const std::int32_t next = live + 1;
     floor = next < k     ? Floor{level[next], path[level[next]] + (next == dead ? 1U : 0U), path}
@@ -754,7 +746,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             // complete, the questions from there cost little; where it
             // cannot tell at the path's first question, they are the hard
             // ones that reading in order answers better.
-            o = sparse ? resume_walk(w, t, walked.path, witness, floor, true) : Outcome::dead;
+            o = sparse ? resume_walk(w, t, walked.path, witness, floor) : Outcome::dead;
             if (o == Outcome::dead) {
                 o = least_in_order(check, s, f, t, path);
                 if (o == Outcome::found) {
@@ -766,7 +758,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
                     // How far the least follows what it held when it gave
                     // up is asked as of a walk's path.
                     Floor further{0, 1, nullptr};
-                    o = resume_walk(w, t, path, witness, further, true);
+                    o = resume_walk(w, t, path, witness, further);
                     if (o == Outcome::found || further.cell > floor.cell ||
                         (further.cell == floor.cell && further.digit > floor.digit)) {
                         floor = further;
