@@ -570,18 +570,21 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
 // Where a walk in the program's order gave up before it reached a
 // completion, every grid before its path in that order is dead, so the
 // least completion follows the path as far as the path completes at all.
-// How far is asked by halves, from the boards the walk went through, of the
-// quick search's first boards alone, until one of them cannot tell: deep
-// in the path, where the walk gave up, some questions are hard, and what
-// they would take is better spent on the questions after. A completion
-// found that follows the path further answers the deeper questions too.
+// How far is asked by halves, from the boards the walk went through. With
+// `quick`, of the quick search's first boards alone, until one of them
+// cannot tell: there the search that learns, in reading order, is still to
+// come, and answers such questions better. Otherwise each is a question as
+// any other: where that search gave up, the least mostly follows what it
+// held, and the few questions of the halving answer what would otherwise
+// be asked cell by cell. A completion found that follows the path further
+// answers the deeper questions too.
 // Found, with a witness that follows the path as far as shown, or dead
 // when no completion was found on it. The floor says what the path tells
 // of the least: it follows the path as far as the path was shown to
 // complete, and in the next of the path's cells holds the path's digit or
 // one above, above it when that was shown not to complete.
 Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tally &witness,
-                    Floor &floor)
+                    Floor &floor, bool quick)
 {
     const auto on_path = [path](std::int32_t c) {
         return path[c] != 0 ? static_cast<Set>(1U << (path[c] - 1U)) : Set{0};
@@ -616,7 +619,7 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
         for (std::int32_t c = 0; c < cell; ++c) {
             hold(w, c, board[mid].cand[c]);
         }
-        const Outcome o = ask(w, board[mid], cell, on_path(cell), witness, true);
+        const Outcome o = ask(w, board[mid], cell, on_path(cell), witness, quick);
         if (o == Outcome::gave_up) {
             break;
         }
@@ -746,7 +749,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             // complete, the questions from there cost little; where it
             // cannot tell at the path's first question, they are the hard
             // ones that reading in order answers better.
-            o = sparse ? resume_walk(w, t, walked.path, witness, floor) : Outcome::dead;
+            o = sparse ? resume_walk(w, t, walked.path, witness, floor, true) : Outcome::dead;
             if (o == Outcome::dead) {
                 o = least_in_order(check, s, f, t, path);
                 if (o == Outcome::found) {
@@ -756,9 +759,10 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
                     asked = false;
                 } else if (o == Outcome::gave_up) {
                     // How far the least follows what it held when it gave
-                    // up is asked as of a walk's path.
+                    // up is asked as of a walk's path, each question to the
+                    // end.
                     Floor further{0, 1, nullptr};
-                    o = resume_walk(w, t, path, witness, further);
+                    o = resume_walk(w, t, path, witness, further, false);
                     if (o == Outcome::found || further.cell > floor.cell ||
                         (further.cell == floor.cell && further.digit > floor.digit)) {
                         floor = further;
