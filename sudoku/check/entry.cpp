@@ -634,9 +634,9 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
         }
     }
     const std::int32_t next = live + 1;
-    floor = next < k     ? Floor{level[next], path[level[next]] + (next == dead ? 1U : 0U), path}
+    floor = next < k    ? Floor{level[next], path[level[next]] + (next == dead ? 1U : 0U), path}
             : live >= 0 ? Floor{level[live] + 1, 1, path}
-                         : Floor{0, 1, path};
+                        : Floor{0, 1, path};
     return found ? Outcome::found : Outcome::dead;
 }
 
