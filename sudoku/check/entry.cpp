@@ -396,8 +396,13 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     for (; w.held < cell; ++w.held) {
         const auto x = w.held * 9 + static_cast<std::int32_t>(w.prefix[w.held]) - 1;
         if (!hold_at_level_one(s, w.f, holds(x))) {
+            // The cells held are dead, and the question with them: so it
+            // is on a path asked by halves, whose cells before the one
+            // asked are not known to complete. The next question holds its
+            // cells afresh.
             w.check.steps += s.steps - before;
-            return Outcome::gave_up; // the cells held are a completion's: never so
+            w.held = -1;
+            return Outcome::dead;
         }
     }
     take_back(s, 1);
