@@ -357,6 +357,14 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
          ".............7.....2.....4.6..3....5.4...............6.....6....731....8...4....9",
          "135248697864971253729563841612384975347695182598712436951836724473129568286457319",
          "135248697864971253729563841612384975347695182958712436591836724473129568286457319"},
+        // Eleven givens, from a search for costly inputs: what reading in
+        // order held completes as far as its tenth open cell; asked by
+        // halves, its cells before the eleventh are dead when held, which
+        // ends that question, not the proof.
+        {"eleven givens, what reading in order held dead before a question",
+         "..............1...3....9....6.........1...........4....3..2.....5..3............1",
+         "214356789596781234378249156463512897781693425925874613139427568657138942842965371",
+         "214356789596781234378249156463512897781693425925874613639127548157438962842965371"},
         // Sixteen givens, from a search for costly inputs: of what the search
         // that learns held, the first ten open cells complete and a probe
         // shows the eleventh dead.
@@ -406,7 +414,7 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
         CellCheck check;
         check_cell(check, puzzle.tab(), at / 9, at % 9);
         const sudoku_check::Proof &pr = sudoku_check::g_kept.proof;
-        if (pr.kind == sudoku_check::Known::tried) {
+        if (pr.kind == sudoku_check::Known::tried && !full_store) {
             continue;
         }
         ASSERT_EQ(pr.kind, sudoku_check::Known::two) << c.name;
