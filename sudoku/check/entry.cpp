@@ -396,13 +396,8 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     for (; w.held < cell; ++w.held) {
         const auto x = w.held * 9 + static_cast<std::int32_t>(w.prefix[w.held]) - 1;
         if (!hold_at_level_one(s, w.f, holds(x))) {
-            // The cells held are dead, and the question with them: so it
-            // is on a path asked by halves, whose cells before the one
-            // asked are not known to complete. The next question holds its
-            // cells afresh.
             w.check.steps += s.steps - before;
-            w.held = -1;
-            return Outcome::dead;
+            return Outcome::gave_up; // the cells held are a completion's: never so
         }
     }
     take_back(s, 1);
@@ -575,21 +570,18 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
 // Where a walk in the program's order gave up before it reached a
 // completion, every grid before its path in that order is dead, so the
 // least completion follows the path as far as the path completes at all.
-// How far is asked by halves, from the boards the walk went through. With
-// `quick`, of the quick search's first boards alone, until one of them
-// cannot tell: there the search that learns, in reading order, is still to
-// come, and answers such questions better. Otherwise each is a question as
-// any other: where that search gave up, the least mostly follows what it
-// held, and the few questions of the halving answer what would otherwise
-// be asked cell by cell. A completion found that follows the path further
-// answers the deeper questions too.
+// How far is asked by halves, from the boards the walk went through, of the
+// quick search's first boards alone, until one of them cannot tell: deep
+// in the path, where the walk gave up, some questions are hard, and what
+// they would take is better spent on the questions after. A completion
+// found that follows the path further answers the deeper questions too.
 // Found, with a witness that follows the path as far as shown, or dead
 // when no completion was found on it. The floor says what the path tells
 // of the least: it follows the path as far as the path was shown to
 // complete, and in the next of the path's cells holds the path's digit or
 // one above, above it when that was shown not to complete.
 Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tally &witness,
-                    Floor &floor, bool quick)
+                    Floor &floor)
 {
     const auto on_path = [path](std::int32_t c) {
         return path[c] != 0 ? static_cast<Set>(1U << (path[c] - 1U)) : Set{0};
@@ -624,7 +616,7 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
         for (std::int32_t c = 0; c < cell; ++c) {
             hold(w, c, board[mid].cand[c]);
         }
-        const Outcome o = ask(w, board[mid], cell, on_path(cell), witness, quick);
+        const Outcome o = ask(w, board[mid], cell, on_path(cell), witness, true);
         if (o == Outcome::gave_up) {
             break;
         }
@@ -754,7 +746,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             // complete, the questions from there cost little; where it
             // cannot tell at the path's first question, they are the hard
             // ones that reading in order answers better.
-            o = sparse ? resume_walk(w, t, walked.path, witness, floor, true) : Outcome::dead;
+            o = sparse ? resume_walk(w, t, walked.path, witness, floor) : Outcome::dead;
             if (o == Outcome::dead) {
                 o = least_in_order(check, s, f, t, path);
                 if (o == Outcome::found) {
@@ -764,10 +756,9 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
                     asked = false;
                 } else if (o == Outcome::gave_up) {
                     // How far the least follows what it held when it gave
-                    // up is asked as of a walk's path, each question to the
-                    // end.
+                    // up is asked as of a walk's path.
                     Floor further{0, 1, nullptr};
-                    o = resume_walk(w, t, path, witness, further, false);
+                    o = resume_walk(w, t, path, witness, further);
                     if (o == Outcome::found || further.cell > floor.cell ||
                         (further.cell == floor.cell && further.digit > floor.digit)) {
                         floor = further;

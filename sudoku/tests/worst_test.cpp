@@ -308,10 +308,11 @@ const Worst worst[] = {
      10900, "search, 30 minutes from seeds 1531 to 1535"},
     {"......... ......1.. ......... ......... ......2.. ......... .......8. ........3 8..1..5..", 2,
      11600, "search, 30 minutes from seeds 1531 to 1535"},
-    // Found by a search from seeds 1551 to 1555 against a form of the
-    // least sought from what reading in order held in which a question of
-    // that path whose cells held were already dead gave the proof up: its
-    // 91 cells were then set up one by one, 8.8 million instructions.
+    // Found by a search from seeds 1551 to 1555 against a form of this
+    // check that sent the questions of how far what reading in order held
+    // completes to the search that learns, and gave the proof up where
+    // the cells held before one of them were dead: the 91 cells were then
+    // set up one by one, 8.8 million instructions.
     {"......... .....1... 3....9... .6....... ..1...... .....4... .3..2.... .5..3.... ........1", 2,
      12300, "search from seeds 1551 to 1555, a path's dead cells held"},
 };
