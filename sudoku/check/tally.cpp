@@ -167,9 +167,8 @@ std::int32_t first_of_two(const Tally &t)
     return -1;
 }
 
-// Where to branch: a cell with the fewest digits, or, when every open cell
-// has three or more, a digit's places in a unit when they are fewer.
-// Returns the cell, or -1 - (u * 9 + d) for digit d's places in unit u.
+} // namespace
+
 std::int32_t branch(const Tally &t)
 {
     std::int32_t best = -1;
@@ -205,6 +204,9 @@ std::int32_t branch(const Tally &t)
     }
     return best;
 }
+
+namespace
+{
 
 Outcome find_from(const Tally &t, Tally &out, const Set *hint, Allowance &a);
 
