@@ -413,30 +413,49 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     return p;
 }
 
-// A cell known dead below a digit, the cells before it held as they are.
+// What is known of the least completion before its questions are asked:
+// in every cell before `cell` it holds the witness's digit, and in `cell`
+// a digit of `digit` or above; and every grid before `path` (the digits of
+// some open cells from the first on, 0 in the others) in the program's
+// order is dead, so wherever the cells before one are held at the path's
+// digits, the digits below the path's there need no question. {0, 1,
+// nullptr}: nothing.
 struct Floor {
-    std::int32_t cell; // -1: none
+    std::int32_t cell;
     std::uint32_t digit;
+    const std::uint32_t *path;
 };
 
-// The least completion of `t` from cell `from` on, the cells before held,
-// from a witness that completes it. In the floor's cell only the digits
-// from the floor's up are asked. Each cell's board before its digit is put
-// is kept in `kept` when it is not null.
-Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tally *kept,
-                   bool least_known = false, Floor floor = {-1, 0})
+// The digits below `digit`, none for 0.
+Set below_digit(std::uint32_t digit)
 {
+    return digit == 0 ? Set{0} : static_cast<Set>((1U << (digit - 1U)) - 1U);
+}
+
+// The least completion of `t` from cell `from` on, the cells before held,
+// from a witness that completes it. Before the floor's cell nothing is
+// asked, in it only the digits from the floor's up, and below the floor's
+// path nothing. Each cell's board before its digit is put is kept in
+// `kept` when it is not null.
+Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tally *kept,
+                   bool least_known = false, Floor floor = {0, 1, nullptr})
+{
+    bool on_path = floor.path != nullptr && from == 0;
     for (std::int32_t c = from; c < cells; ++c) {
         if (kept != nullptr) {
             kept[c] = t;
         }
+        const std::uint32_t led = on_path ? floor.path[c] : 0U;
         if (single(t.cand[c])) {
+            on_path = on_path && (led == 0 || t.cand[c] == static_cast<Set>(1U << (led - 1U)));
             hold(w, c, t.cand[c]);
             continue;
         }
-        auto below = least_known ? Set{0} : static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U));
+        auto below = least_known || c < floor.cell
+                         ? Set{0}
+                         : static_cast<Set>(t.cand[c] & (witness.cand[c] - 1U) & ~below_digit(led));
         if (c == floor.cell) {
-            below = static_cast<Set>(below & ~((1U << (floor.digit - 1U)) - 1U));
+            below = static_cast<Set>(below & ~below_digit(floor.digit));
         }
         for (Set rest = below; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
             const Outcome o = ask(w, t, c, static_cast<Set>(rest & -rest), witness);
@@ -451,6 +470,7 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
         // cannot fail.
         static_cast<void>(put(t, c, witness.cand[c]));
         hold(w, c, witness.cand[c]);
+        on_path = on_path && (led == 0 || witness.cand[c] == static_cast<Set>(1U << (led - 1U)));
     }
     return Outcome::found;
 }
@@ -468,7 +488,7 @@ void read_tally(const Tally &t, std::uint32_t *digits)
 // least[1]; dead when there is one, in least[0]; gave up when the store
 // filled.
 Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*least)[cells],
-                  std::int32_t &reached, bool least_known, Floor floor = {-1, 0})
+                  std::int32_t &reached, bool least_known, Floor floor = {0, 1, nullptr})
 {
     Tally kept[cells];
     Outcome o = least_from(w, t, 0, witness, kept, least_known, floor);
@@ -547,17 +567,19 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
     return Outcome::dead;
 }
 
-// Where the walk gave up before it reached a completion, every grid before
-// its path in the program's order is dead, so the least completion follows
-// the path as far as the path completes at all. How far is asked by halves,
-// from the boards the walk went through, of the quick search's first
-// boards alone, until one of them cannot tell: deep in the path, where
-// the walk gave up, some questions are hard, and what they would take is
-// better spent on the questions after. A completion found that follows
-// the path further answers the deeper questions too. Found, with a
-// witness that follows the path as far as shown, or dead when no
-// completion was found on it; the next of the path's cells, when shown
-// not to complete, is the floor, above the path's digit.
+// Where a walk in the program's order gave up before it reached a
+// completion, every grid before its path in that order is dead, so the
+// least completion follows the path as far as the path completes at all.
+// How far is asked by halves, from the boards the walk went through, of the
+// quick search's first boards alone, until one of them cannot tell: deep
+// in the path, where the walk gave up, some questions are hard, and what
+// they would take is better spent on the questions after. A completion
+// found that follows the path further answers the deeper questions too.
+// Found, with a witness that follows the path as far as shown, or dead
+// when no completion was found on it. The floor says what the path tells
+// of the least: it follows the path as far as the path was shown to
+// complete, and in the next of the path's cells holds the path's digit or
+// one above, above it when that was shown not to complete.
 Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tally &witness,
                     Floor &floor)
 {
@@ -571,12 +593,18 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
     for (std::int32_t c = 0; c < cells; ++c) {
         // The path leads the quick search, until a completion does.
         witness.cand[c] = on_path(c);
+    }
+    for (std::int32_t c = 0; c < cells; ++c) {
         if (path[c] != 0) {
-            // Each of the path's boards is one that the walk went through.
+            // Each of the path's boards is one that the walk went through;
+            // should the singles find one dead, the path ends there.
             level[k] = c;
             board[k + 1] = board[k];
-            static_cast<void>(put(board[k + 1], c, witness.cand[c]));
+            const bool ok = put(board[k + 1], c, witness.cand[c]);
             ++k;
+            if (!ok) {
+                break;
+            }
         }
     }
     bool found = false;
@@ -602,7 +630,10 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
             ++live;
         }
     }
-    floor = dead == live + 1 && dead < k ? Floor{level[dead], path[level[dead]] + 1} : Floor{-1, 0};
+    const std::int32_t next = live + 1;
+    floor = next < k    ? Floor{level[next], path[level[next]] + (next == dead ? 1U : 0U), path}
+            : live >= 0 ? Floor{level[live] + 1, 1, path}
+                        : Floor{0, 1, path};
     return found ? Outcome::found : Outcome::dead;
 }
 
@@ -617,9 +648,17 @@ Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tal
 // leave in reading order, where the questions' own searches would have
 // left it at once: it gives up after reading_steps, and what it learned
 // is dropped again, so that the questions' store is as before. The
-// completion found is left in the values.
-Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f)
+// completion found is left in the values. Where it gives up, `path` holds
+// the digits it held then in the open cells of `t`, from the first cell on
+// as far as every cell holds one: the first decided in reading order, the
+// others drawn from them, so every grid before them in the program's order
+// is dead, as before the path of a walk in order.
+Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f, const Tally &t,
+                       std::uint32_t *path)
 {
+    for (std::int32_t c = 0; c < cells; ++c) {
+        path[c] = 0;
+    }
     if (reading_steps == 0) {
         return Outcome::gave_up;
     }
@@ -630,6 +669,13 @@ Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f)
     const Outcome o = explore(s, f, in_order);
     check.steps += s.steps - before;
     if (o == Outcome::gave_up) {
+        std::uint32_t digits[cells] = {};
+        read_completion(s, digits);
+        bool held = true;
+        for (std::int32_t c = 0; c < cells; ++c) {
+            held = held && digits[c] != 0;
+            path[c] = held && !single(t.cand[c]) ? digits[c] : 0;
+        }
         keep_clauses(s, clauses);
     }
     return o;
@@ -656,7 +702,8 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
     std::uint32_t found[2][cells];
     std::int32_t reached = 0;
     Outcome o = Outcome::dead;
-    Floor floor{-1, 0};
+    Floor floor{0, 1, nullptr};
+    std::uint32_t path[cells]; // where the search in reading order gave up
     if (tally_board(b, t)) {
         Board settled{};
         for (std::int32_t c = 0; c < cells; ++c) {
@@ -701,14 +748,23 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             // ones that reading in order answers better.
             o = sparse ? resume_walk(w, t, walked.path, witness, floor) : Outcome::dead;
             if (o == Outcome::dead) {
-                o = least_in_order(check, s, f);
+                o = least_in_order(check, s, f, t, path);
                 if (o == Outcome::found) {
                     // The least is known: only the other is asked for.
                     take_completion(s, witness);
                     o = least_two(w, t, witness, found, reached, true);
                     asked = false;
-                } else {
-                    any = o == Outcome::gave_up;
+                } else if (o == Outcome::gave_up) {
+                    // How far the least follows what it held when it gave
+                    // up is asked as of a walk's path.
+                    Floor further{0, 1, nullptr};
+                    o = resume_walk(w, t, path, witness, further);
+                    if (o == Outcome::found || further.cell > floor.cell ||
+                        (further.cell == floor.cell && further.digit > floor.digit)) {
+                        floor = further;
+                    }
+                    floor.path = path;
+                    any = o == Outcome::dead;
                 }
             }
         }

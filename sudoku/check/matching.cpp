@@ -40,38 +40,15 @@ bool augment(const Set *adj, std::int8_t *owner, Set &seen, std::int32_t i)
     return false;
 }
 
-} // namespace
-
-bool short_of_partners(const Set *adj, Set &things, Set &partners)
-{
-    std::int8_t owner[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
-    for (std::int32_t i = 0; i < 9; ++i) {
-        Set seen = 0;
-        if (!augment(adj, owner, seen, i)) {
-            // Every partner that i reaches is taken by a thing that reaches
-            // no free one either: those things and i share the partners seen.
-            things = static_cast<Set>(1U << i);
-            for (Set rest = seen; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
-                things = static_cast<Set>(things | 1U << owner[std::countr_zero(rest)]);
-            }
-            partners = seen;
-            return true;
-        }
-    }
-    return false;
-}
-
 // Most things find a free partner at once: the ones with a single choice
 // take it first, then the others take the lowest one left, and only those
-// that find none go looking for a path. Then every choice that lies in no
-// perfect matching at all is dropped from `adj`: thing i may keep partner
-// p, matched now to thing j, only when j can reach i by trading partners
-// along choices that exist (i to the thing matched to one of i's partners,
-// and so on), so that the trades close into a loop. False when there is no
-// perfect matching.
-bool match(Set *adj, bool prune)
+// that find none go looking for a path. False when there is no perfect
+// matching; otherwise `owner` holds one, the thing matched to each partner.
+bool perfect(const Set *adj, std::int8_t *owner)
 {
-    std::int8_t owner[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    for (std::int32_t p = 0; p < 9; ++p) {
+        owner[p] = -1;
+    }
     Set taken = 0;
     std::int32_t left[9];
     std::int32_t n = 0;
@@ -95,6 +72,49 @@ bool match(Set *adj, bool prune)
         if (!augment(adj, owner, seen, left[k])) {
             return false;
         }
+    }
+    return true;
+}
+
+} // namespace
+
+bool short_of_partners(const Set *adj, Set &things, Set &partners)
+{
+    std::int8_t owner[9];
+    if (perfect(adj, owner)) {
+        return false;
+    }
+    // Matched one by one from nothing, the first thing that finds no
+    // partner names the things that share too few.
+    for (std::int32_t p = 0; p < 9; ++p) {
+        owner[p] = -1;
+    }
+    for (std::int32_t i = 0; i < 9; ++i) {
+        Set seen = 0;
+        if (!augment(adj, owner, seen, i)) {
+            // Every partner that i reaches is taken by a thing that reaches
+            // no free one either: those things and i share the partners seen.
+            things = static_cast<Set>(1U << i);
+            for (Set rest = seen; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+                things = static_cast<Set>(things | 1U << owner[std::countr_zero(rest)]);
+            }
+            partners = seen;
+            return true;
+        }
+    }
+    return false; // not reached: the graph has no perfect matching
+}
+
+// Then every choice that lies in no perfect matching at all is dropped from
+// `adj`: thing i may keep partner p, matched now to thing j, only when j can
+// reach i by trading partners along choices that exist (i to the thing
+// matched to one of i's partners, and so on), so that the trades close into
+// a loop. False when there is no perfect matching.
+bool match(Set *adj, bool prune)
+{
+    std::int8_t owner[9];
+    if (!perfect(adj, owner)) {
+        return false;
     }
     if (!prune) {
         return true;

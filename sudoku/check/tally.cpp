@@ -9,6 +9,7 @@
 // Used on grids whose every unit must hold each digit once: a digit with no
 // place left in a unit ends the board.
 #include <bit>
+#include <cstring>
 
 #include "check/check.h"
 
@@ -138,9 +139,36 @@ bool settle_tally(Tally &t, Todo &todo)
     }
 }
 
-// Where to branch: a cell with the fewest digits, or, when every open cell
-// has three or more, a digit's places in a unit when they are fewer.
-// Returns the cell, or -1 - (u * 9 + d) for digit d's places in unit u.
+// The first (unit, digit) whose count is two, as u * 9 + d, or -1. Each
+// word of eight counts is turned into a flag for each count of two, exactly
+// (no carry crosses from one count to the next), and the first flag in
+// memory order is the lowest bit on a little-endian machine, the highest on
+// a big-endian one. The last word overlaps the one before it, so that no
+// count past the table is read.
+std::int32_t first_of_two(const Tally &t)
+{
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FU;
+    constexpr std::uint64_t twos = 0x0202020202020202U;
+    constexpr std::int32_t size = unit_count * 9;
+    const auto *bytes = &t.places[0][0];
+    for (std::int32_t at = 0; at < size; at += 8) {
+        const std::int32_t from = at + 8 <= size ? at : size - 8;
+        std::uint64_t word;
+        std::memcpy(&word, bytes + from, sizeof word);
+        word ^= twos;
+        const std::uint64_t flags = ~(((word & low7) + low7) | word | low7);
+        if (flags != 0) {
+            const std::int32_t k = std::endian::native == std::endian::little
+                                       ? std::countr_zero(flags) / 8
+                                       : std::countl_zero(flags) / 8;
+            return from + k;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 std::int32_t branch(const Tally &t)
 {
     std::int32_t best = -1;
@@ -155,6 +183,16 @@ std::int32_t branch(const Tally &t)
             }
         }
     }
+    // No cell has two digits: a digit with two places in a unit is the
+    // fewest there can be, found eight counts at a time. Only where every
+    // open cell has four digits or more must the counts be weighed.
+    const std::int32_t pair = first_of_two(t);
+    if (pair >= 0) {
+        return -1 - pair;
+    }
+    if (fewest <= 3) {
+        return best;
+    }
     for (std::int32_t u = 0; u < unit_count; ++u) {
         for (std::int32_t d = 0; d < 9; ++d) {
             const std::uint32_t n = t.places[u][d];
@@ -166,6 +204,9 @@ std::int32_t branch(const Tally &t)
     }
     return best;
 }
+
+namespace
+{
 
 Outcome find_from(const Tally &t, Tally &out, const Set *hint, Allowance &a);
 

@@ -280,21 +280,23 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
          ".................3...........8.6.......................4.......1........5........",
          "213456789465789123789123456328561947651947238974238561847312695132695874596874312",
          "213456789465789123789123456328561947651947238974238561847315692132694875596872314"},
-        // Twelve givens: the search that learns gives up in reading order;
-        // fifteen questions, one of them a dead end that the quick search
-        // shows.
+        // Twelve givens: the search that learns gives up in reading order,
+        // and the quick search cannot tell whether the middle of what it
+        // held then completes; fifteen questions from a completion found
+        // afresh, none below what it held, one of them a dead end that the
+        // quick search shows.
         {"twelve givens, a dead end on the way",
          ".....................5....4......6.5.........3....54.1.............2....461......",
          "123467589546289137789513264274831695615942378398675421832754916957126843461398752",
          "123467589546289137789513264274831695615942378398675421932754816857126943461398752"},
-        // Fourteen givens: two of the eleven questions are dead ends that
-        // neither the quick search nor the rules end, which the search that
-        // learns answers as probes on the cells held.
+        // Fourteen givens, the same way: two of the eleven questions are
+        // ones that neither the quick search nor the rules answer, which
+        // the search that learns answers as probes on the cells held.
         {"fourteen givens, two questions for the learning",
          "....9......6....................6...9.....74..........4..3......17....3.....68.5.",
          "123495678546187293798623415371246589952831746864579321485312967617954832239768154",
          "123495678546187293798623415871546329952831746364279581485312967617954832239768154"},
-        // Fourteen givens, the same way, six of sixteen questions.
+        // Fourteen givens, the same way, four of sixteen questions.
         {"fourteen givens, six questions for the learning",
          ".59............1..8...............9..........91...........62....3.....74..5...8..",
          "159234687246789135873156942362517498584923716917648523798462351631895274425371869",
@@ -331,12 +333,46 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
          "213456789564789213789123456328514697641297835975638124452361978837942561196875342"},
         // Eleven givens, from a search for costly inputs: the quick search
         // cannot tell whether the walk's path completes as far as its ninth
-        // cell, its first question, and the search that learns gives up in
-        // reading order.
+        // cell, its first question, the search that learns gives up in
+        // reading order, and the quick search cannot tell either whether
+        // the middle of what it held then completes.
         {"eleven givens, the walk's path left open at once",
          "....3.....................6.........75.....9.......8......4.......21......4.....2",
          "125436789346789125879125436263891547758364291491572863512643978937218654684957312",
          "125436789346789125879125436263891547758364291491572863512943678637218954984657312"},
+        // Nine givens, from a search for costly inputs: as above, but all
+        // that the search that learns held when it gave up, the first 30
+        // cells, completes, and is the least's beginning.
+        {"nine givens, all that reading in order held completes",
+         ".........................62.............2..................1......6.32.......43..",
+         "123456789678912435459738162214365897367829514895147623732581946541693278986274351",
+         "123456789678912435459738162214365897367829514895147623732581946941673258586294371"},
+        // Fifteen givens, from a search for costly inputs: the search that
+        // learns gives up in reading order; of what it held, the first two
+        // open cells complete and the third does not, so the least holds a
+        // digit above it there.
+        {"fifteen givens, what reading in order held dead at its third cell",
+         ".............7.....2.....4.6..3....5.4...............6.....6....731....8...4....9",
+         "135248697864971253729563841612384975347695182598712436951836724473129568286457319",
+         "135248697864971253729563841612384975347695182958712436591836724473129568286457319"},
+        // Eleven givens, from a search for costly inputs against a form of
+        // the proof that sent the questions of the halving above to the
+        // search that learns, where the cells held before one of them were
+        // dead. Here the quick search cannot tell whether the middle of
+        // what reading in order held completes; of the questions from a
+        // completion found afresh, three go to the search that learns.
+        {"eleven givens, three questions for the learning",
+         "..............1...3....9....6.........1...........4....3..2.....5..3............1",
+         "214356789596781234378249156463512897781693425925874613139427568657138942842965371",
+         "214356789596781234378249156463512897781693425925874613639127548157438962842965371"},
+        // Sixteen givens, from a search for costly inputs: of what the search
+        // that learns held, the first ten open cells complete, the twelfth
+        // does not, and the quick search cannot tell whether the eleventh
+        // does: the least holds the digit held there or one above.
+        {"sixteen givens, what reading in order held left open",
+         ".............................83....4.6..5.....9.2...1...6...4.1.....2.8.7....5..3",
+         "123467598659823147874519362518396274462751839397284615236978451945132786781645923",
+         "123467598675819342849523167518396274462751839397284615236978451954132786781645923"},
         // Seventeen givens and many completions: the searches led by their
         // conflicts find two, and the questions from the lesser the two
         // least.
@@ -373,13 +409,13 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
         ASSERT_EQ(work.text(), c.second) << c.name;
         run({c.name, search_path(c.puzzle, c.first, c.second)});
         // And what the first question proved is those two themselves,
-        // unless the store filled up and the proof gave up.
+        // unless a small store filled up and the proof gave up.
         forget_completion();
         const std::int32_t at = static_cast<std::int32_t>(c.puzzle.find('.'));
         CellCheck check;
         check_cell(check, puzzle.tab(), at / 9, at % 9);
         const sudoku_check::Proof &pr = sudoku_check::g_kept.proof;
-        if (pr.kind == sudoku_check::Known::tried) {
+        if (pr.kind == sudoku_check::Known::tried && !full_store) {
             continue;
         }
         ASSERT_EQ(pr.kind, sudoku_check::Known::two) << c.name;

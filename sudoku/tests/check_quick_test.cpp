@@ -109,6 +109,102 @@ TEST(QuickBoard, KeepsItsCounts)
     }
 }
 
+// Where the search branches, by the rule written out plainly: the open cell
+// with the fewest digits, or a digit's places in a unit where no cell holds
+// it alone when they are fewer still, the first in order among equals.
+std::int32_t fewest_options(const Tally &t)
+{
+    std::int32_t best = -1;
+    std::int32_t fewest = 10;
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const std::int32_t n = count(t.cand[c]);
+        if (n > 1 && n < fewest) {
+            best = c;
+            fewest = n;
+        }
+    }
+    for (std::int32_t u = 0; u < unit_count; ++u) {
+        for (std::int32_t d = 0; d < 9; ++d) {
+            std::int32_t n = 0;
+            bool alone = false;
+            for (const std::uint8_t c : geo.unit[u]) {
+                const bool in = (t.cand[c] >> d & 1U) != 0;
+                n += in ? 1 : 0;
+                alone = alone || (in && single(t.cand[c]));
+            }
+            if (!alone && n > 1 && n < fewest) {
+                best = -1 - (u * 9 + d);
+                fewest = n;
+            }
+        }
+    }
+    return best;
+}
+
+// Random grids emptied down to 3 to 40 givens and filled again cell by cell:
+// at every board the search branches where the rule says, and every way of
+// choosing is met: a cell of two digits, a digit of two places, a cell of
+// three or more digits, and a digit with fewer places than any cell has
+// digits.
+TEST(QuickSearch, BranchesWhereTheOptionsAreFewest)
+{
+    std::mt19937 rng(20261215);
+    std::int32_t seen[4] = {};
+    for (std::int32_t round = 0; round < 60; ++round) {
+        const ::Board solution = random_solution(rng);
+        const std::string full = solution.text();
+        std::string text = full;
+        std::vector<std::int32_t> order(81);
+        for (std::int32_t c = 0; c < 81; ++c) {
+            order[static_cast<std::size_t>(c)] = c;
+        }
+        std::shuffle(order.begin(), order.end(), rng);
+        const std::int32_t givens = 3 + round % 38;
+        for (std::int32_t k = givens; k < 81; ++k) {
+            text[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])] = '.';
+        }
+        Tally t;
+        ASSERT_TRUE(tally_board(board_of(text), t)) << text;
+        for (std::int32_t k = givens; k < 81 && t.open > 0; ++k) {
+            const std::int32_t at = branch(t);
+            ASSERT_EQ(at, fewest_options(t)) << text << " before cell " << k;
+            const std::int32_t n =
+                at >= 0 ? count(t.cand[at]) : t.places[(-1 - at) / 9][(-1 - at) % 9];
+            seen[(at >= 0 ? 0 : 1) + (n == 2 ? 0 : 2)] += 1;
+            const std::int32_t c = order[static_cast<std::size_t>(k)];
+            const auto bit = static_cast<Set>(1U << (full[static_cast<std::size_t>(c)] - '1'));
+            ASSERT_TRUE(put(t, c, bit)) << text << " cell " << c;
+        }
+    }
+    EXPECT_GT(seen[0], 0) << "a cell of two digits";
+    EXPECT_GT(seen[1], 0) << "a digit of two places";
+    EXPECT_GT(seen[2], 0) << "a cell of three digits or more";
+    EXPECT_GT(seen[3], 0) << "a digit of fewer places than any cell has digits";
+}
+
+// The digit of two places found at either end of the counts: the 1s of the
+// first row, the 9s of the last box, where a cell of three digits is the
+// fewest among the cells.
+TEST(QuickSearch, BranchesOnADigitOfTwoPlacesAtEitherEnd)
+{
+    const std::string empty(81, '.');
+    CheckBoard first = board_of(empty);
+    CheckBoard last = board_of(empty);
+    for (std::int32_t c = 2; c < 9; ++c) {
+        first.cand[c] = static_cast<Set>(all_digits & ~1U); // row 0: 1 in cells 0 and 1
+    }
+    for (const std::int32_t c : {60, 61, 62, 69, 70, 71, 78}) {
+        last.cand[c] = static_cast<Set>(all_digits & ~0x100U); // box 8: 9 in cells 79 and 80
+    }
+    first.cand[40] = 7U; // a cell of three digits, 1 to 3
+    last.cand[40] = 7U;
+    Tally t;
+    ASSERT_TRUE(tally_board(first, t));
+    EXPECT_EQ(branch(t), -1 - (0 * 9 + 0));
+    ASSERT_TRUE(tally_board(last, t));
+    EXPECT_EQ(branch(t), -1 - (26 * 9 + 8));
+}
+
 // The dead ends that the board must see, from the set-up or from a put.
 TEST(QuickBoard, SeesDeadEnds)
 {

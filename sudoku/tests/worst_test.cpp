@@ -90,11 +90,11 @@ const Worst worst[] = {
     {".......9. ...9..... .....4... ..97...3. 6...4.... 3.....1.. 9...3.8.2 7..6...5. ....7...1", 2,
      5200, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..83....4 .6..5.... .9.2...1. ..6...4.1 .....2.8. 7....5..3", 2,
-     6200, "search, 30 minutes from five seeds"},
+     5500, "search, 30 minutes from five seeds"},
     {".4....... ......4.. ......... .....7... .....3... ...4..... ........3 53....7.. ...3..54.", 2,
-     7200, "search, 30 minutes from five seeds"},
+     5900, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ........4 .8....... ...5..... ..8.6..2. .1....... ..2.....8", 2,
-     2900, "search, 30 minutes from five seeds"},
+     2300, "search, 30 minutes from five seeds"},
     // The worst of a search like the first above against the check before
     // the learning search (the previous check), which took
     // it up to 150,000 branches and three billion instructions for one
@@ -106,11 +106,11 @@ const Worst worst[] = {
     {"...6..8.. ....9.... ....3.9.. 4.9...... 5......8. ..67....3 9....7... ...3...6. .....4..8", 0,
      700, "search, 30 minutes, previous check"},
     {"......... .4...5..1 .....9... .7.95.... .....4... ......1.3 .5...792. ......... .........", 2,
-     5600, "search, 30 minutes, previous check"},
+     2700, "search, 30 minutes, previous check"},
     {"......... ......... ......9.. ..9...... 3...2..7. ..68....3 9........ 7..3...5. ....6...8", 2,
      1600, "search, 30 minutes, previous check"},
     {"........8 ........1 .....9... .6.89...4 .....4... ......1.3 .4...698. ....8.... .........", 2,
-     5300, "search, 30 minutes, previous check"},
+     5200, "search, 30 minutes, previous check"},
     {"...6..... ....9.... ..3.1.9.. ..9...... .......4. .6.7....3 9........ ...3...8. ....64..7", 2,
      1600, "search, 30 minutes, previous check"},
     {"...69.... ......... ..2.3.9.5 4.9...... .......5. ..67....3 9....85.. ...3...6. .....4..7", 0,
@@ -124,7 +124,7 @@ const Worst worst[] = {
     {"......15. ......... ....7.... .5.....3. ....37... ....4.... .1.4..... ..3...... 9......1.", 2,
      1300, "search, 30 minutes, previous check"},
     {".59...... ......1.. 8........ .......9. ......... 91....... ....62... .3.....74 ..5...8..", 2,
-     8100, "search, 30 minutes, previous check"},
+     7400, "search, 30 minutes, previous check"},
     {"7........ ......... 21....... ......... ..6.1.5.. ..537.... .....98.4 ..3.849.. .........", 0,
      100, "search, earlier check"},
     {"1........ ......... ......6.. ..5...264 ....3.5.. .....1... ..9..4... 83.....79 7......8.", 0,
@@ -152,14 +152,14 @@ const Worst worst[] = {
     {"......... 5.....9.. ......... ..9...6.. 4......8. ........9 .6.2...57 .9...1... ......3..", 2,
      1800, "search, earlier check"},
     {"....9.... ..6...... ......... .....6... 9.....74. ......... 4..3..... .17....3. ....68.5.", 2,
-     5300, "search, earlier check"},
+     5500, "search, earlier check"},
     {".....7... ......... ......... ......... .....3... ....4...3 .57.....6 ......... .......4.", 2,
      2400, "search, earlier check"},
     // The worst of searches against the probes as they were built: grids of
     // 16 to 18 givens whose probes the rules end where a search takes
     // thousands of steps (seeds 501 to 505, 10 minutes);
     {".....93.4 .7....... ....1.... 1........ 7........ .2...61.. .....3... .....8... 4...2.59.", 2,
-     3600, "search, 10 minutes, first probes"},
+     3800, "search, 10 minutes, first probes"},
     {"......... ......... 58......6 ...2....3 ..6..42.8 .....3... .....8..7 81.....5. .5.1.....", 2,
      3100, "search, 10 minutes, first probes"},
     // sparse grids that the walk with the rules proves soonest (601 to 605);
@@ -184,7 +184,7 @@ const Worst worst[] = {
     // check before the rules settled a long probe again and again: sparse
     // grids whose probes meet one dead end after another.
     {"....5.6.. ......... ..9...... 7..4..... ......... ......... ......1.4 .5..8.... .3..6....", 2,
-     5300, "search, 30 minutes, probes ruled once"},
+     5600, "search, 30 minutes, probes ruled once"},
     {"2......3. ......... ......... .....8... ....5...8 ......... ..9.....4 .6....3.. .....5...", 2,
      3300, "search, 30 minutes, probes ruled once"},
     // The worst of a search of 30 minutes from seeds 1001 to 1005 against
@@ -193,13 +193,13 @@ const Worst worst[] = {
     // up, and a dozen probes each found a lesser completion; the walk then
     // proved them.
     {"......... ......... ........7 .98.....5 ....1.... ....4.... .......9. .4...5.78 .........", 2,
-     7200, "search, 30 minutes, walk after the search in reading order"},
+     7500, "search, 30 minutes, walk after the search in reading order"},
     {"......... ......... ........9 .67.....5 ....1.... ....4.... .......9. .....9.7. .....7..8", 2,
-     7200, "search, 30 minutes, walk after the search in reading order"},
+     7500, "search, 30 minutes, walk after the search in reading order"},
     {"9........ 7....85.. ......2.. ...8.4.9. ....97... 2........ ......... ......3.. .....61..", 2,
-     3500, "search, 30 minutes, walk after the search in reading order"},
+     3800, "search, 30 minutes, walk after the search in reading order"},
     {"......... ....7.... .2.....4. 6..3....5 .4....... ........6 .....6... .731....8 ...4....9", 2,
-     3200, "search, 30 minutes, walk after the search in reading order"},
+     2900, "search, 30 minutes, walk after the search in reading order"},
     // The worst of a search of 30 minutes from seeds 1101 to 1105 against
     // the check before a probe's rules waited 2,000 steps: grids of 18 and
     // 19 givens with many solutions, on which the searches and the probes
@@ -226,7 +226,7 @@ const Worst worst[] = {
     // with the rules gives up and the searches after it took 10,600 steps,
     // and one of 18 givens with many solutions, 25,000 steps in all then.
     {"......... ...21.... .....6.5. ....2.... ....3.... ...14.... .......6. ......... .........", 2,
-     5000, "search, 30 minutes, choices by activity"},
+     4700, "search, 30 minutes, choices by activity"},
     {"..8.5.... .......8. ..7...3.. ....8...4 .1.9..... ..3..7... 5...1..2. ...6..7.. .9...8...", 2,
      5200, "search, 30 minutes, choices by activity"},
     // The worst of six minutes from seed 1401 against the check whose
@@ -297,7 +297,7 @@ const Worst worst[] = {
     // to 1515 against the walk's path resumed as kept: grids of 7 and 10
     // givens with many solutions.
     {"...5..... ......... ......... 2..87.... 47.1..... ......... ......... ......... .........", 2,
-     7700, "search, 30 minutes from seeds 1511 to 1515"},
+     8000, "search, 30 minutes from seeds 1511 to 1515"},
     {"......... ..1...... .....7..3 ....5.... ...4..... ...17.... ......... ......... .15...4..", 2,
      2700, "search, 30 minutes from seeds 1511 to 1515"},
     // The worst, in instructions, of a search of 30 minutes from seeds 1531
@@ -305,9 +305,26 @@ const Worst worst[] = {
     // givens, most of them in the last rows, where reading in order gives
     // up and the questions after it go deep.
     {"......... ......... .......62 ......... ....2.... ......... .....1... ...6.32.. .....43..", 2,
-     10900, "search, 30 minutes from seeds 1531 to 1535"},
+     3500, "search, 30 minutes from seeds 1531 to 1535"},
     {"......... ......1.. ......... ......... ......2.. ......... .......8. ........3 8..1..5..", 2,
-     11600, "search, 30 minutes from seeds 1531 to 1535"},
+     7200, "search, 30 minutes from seeds 1531 to 1535"},
+    // Found by a search from seeds 1551 to 1555 against a form of this
+    // check that sent the questions of how far what reading in order held
+    // completes to the search that learns, and gave the proof up where
+    // the cells held before one of them were dead: the 91 cells were then
+    // set up one by one, 8.8 million instructions.
+    {"......... .....1... 3....9... .6....... ..1...... .....4... .3..2.... .5..3.... ........1", 2,
+     10100, "search from seeds 1551 to 1555, a path's dead cells held"},
+    // The worst, in instructions, of a search of 30 minutes from seeds 1591
+    // to 1595 against what reading in order held read as a path: grids of
+    // 7 and 8 givens, in the middle and last rows, whose least's first rows
+    // neither the quick search nor reading in order shows to complete: the
+    // questions of their first cells go to the search that learns, one at
+    // 5,500 steps, and once the proof's boards are spent every one does.
+    {"......... ......... ......... ...5..... ......... ......5.. 81..4.... ......... 5..81....", 2,
+     14100, "search, 30 minutes from seeds 1591 to 1595"},
+    {"......... ......... ......... ..8...... ......... ......... 84..7.... ......... 2..41....", 2,
+     14100, "search, 30 minutes from seeds 1591 to 1595"},
 };
 
 std::string grid_text(const char *rows)
