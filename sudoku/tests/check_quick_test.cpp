@@ -30,6 +30,19 @@ CheckBoard board_of(const std::string &text)
     return b;
 }
 
+// The cells of unit `u` where digit `d` (0 to 8) may go, counted from the
+// candidates; `alone` tells whether one of them holds it alone.
+std::uint32_t places_of(const Tally &t, std::int32_t u, std::int32_t d, bool &alone)
+{
+    std::uint32_t n = 0;
+    for (const std::uint8_t c : geo.unit[u]) {
+        const bool in = (t.cand[c] >> d & 1U) != 0;
+        n += in ? 1U : 0U;
+        alone = alone || (in && single(t.cand[c]));
+    }
+    return n;
+}
+
 // What the tally must hold after any put: the bits and the counts agree
 // with the candidates, a single's digit is gone from its peers, a digit
 // held alone in a unit has its count lifted out of reach, and no digit is
@@ -54,13 +67,8 @@ void expect_consistent(const Tally &t, const std::string &where_from)
     ASSERT_EQ(t.open, open) << where_from;
     for (std::int32_t u = 0; u < unit_count; ++u) {
         for (std::int32_t d = 0; d < 9; ++d) {
-            std::uint32_t n = 0;
             bool alone = false;
-            for (const std::uint8_t c : geo.unit[u]) {
-                const bool in = (t.cand[c] >> d & 1U) != 0;
-                n += in ? 1U : 0U;
-                alone = alone || (in && single(t.cand[c]));
-            }
+            const std::uint32_t n = places_of(t, u, d, alone);
             if (alone) {
                 ASSERT_GT(t.places[u][d], 9) << where_from << ": unit " << u << " digit " << d + 1;
             } else {
@@ -69,6 +77,36 @@ void expect_consistent(const Tally &t, const std::string &where_from)
             }
         }
     }
+}
+
+// A random complete grid, the order in which its cells are emptied, and
+// its text with every cell emptied but the first `givens` of that order.
+struct Emptied {
+    std::string full;
+    std::string text;
+    std::vector<std::int32_t> order;
+};
+
+Emptied emptied(std::mt19937 &rng, std::int32_t givens)
+{
+    Emptied e;
+    e.full = random_solution(rng).text();
+    e.text = e.full;
+    e.order.resize(81);
+    for (std::int32_t c = 0; c < 81; ++c) {
+        e.order[static_cast<std::size_t>(c)] = c;
+    }
+    std::shuffle(e.order.begin(), e.order.end(), rng);
+    for (std::int32_t k = givens; k < 81; ++k) {
+        e.text[static_cast<std::size_t>(e.order[static_cast<std::size_t>(k)])] = '.';
+    }
+    return e;
+}
+
+// The digit of cell `c` in the complete grid, as a candidate set of one.
+Set solution_bit(const Emptied &e, std::int32_t c)
+{
+    return static_cast<Set>(1U << (e.full[static_cast<std::size_t>(c)] - '1'));
 }
 
 } // namespace
@@ -80,24 +118,15 @@ TEST(QuickBoard, KeepsItsCounts)
 {
     std::mt19937 rng(20261214);
     for (std::int32_t round = 0; round < 40; ++round) {
-        const ::Board solution = random_solution(rng);
-        const std::string full = solution.text();
-        std::string text = full;
-        std::vector<std::int32_t> order(81);
-        for (std::int32_t c = 0; c < 81; ++c) {
-            order[static_cast<std::size_t>(c)] = c;
-        }
-        std::shuffle(order.begin(), order.end(), rng);
         const std::int32_t givens = 22 + round % 19;
-        for (std::int32_t k = givens; k < 81; ++k) {
-            text[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])] = '.';
-        }
+        const Emptied e = emptied(rng, givens);
+        const std::string &text = e.text;
         Tally t;
         ASSERT_TRUE(tally_board(board_of(text), t)) << text;
         expect_consistent(t, text);
         for (std::int32_t k = givens; k < 81; ++k) {
-            const std::int32_t c = order[static_cast<std::size_t>(k)];
-            const auto bit = static_cast<Set>(1U << (full[static_cast<std::size_t>(c)] - '1'));
+            const std::int32_t c = e.order[static_cast<std::size_t>(k)];
+            const Set bit = solution_bit(e, c);
             if (single(t.cand[c])) {
                 ASSERT_EQ(t.cand[c], bit) << text << " cell " << c;
                 continue;
@@ -125,13 +154,8 @@ std::int32_t fewest_options(const Tally &t)
     }
     for (std::int32_t u = 0; u < unit_count; ++u) {
         for (std::int32_t d = 0; d < 9; ++d) {
-            std::int32_t n = 0;
             bool alone = false;
-            for (const std::uint8_t c : geo.unit[u]) {
-                const bool in = (t.cand[c] >> d & 1U) != 0;
-                n += in ? 1 : 0;
-                alone = alone || (in && single(t.cand[c]));
-            }
+            const auto n = static_cast<std::int32_t>(places_of(t, u, d, alone));
             if (!alone && n > 1 && n < fewest) {
                 best = -1 - (u * 9 + d);
                 fewest = n;
@@ -151,18 +175,9 @@ TEST(QuickSearch, BranchesWhereTheOptionsAreFewest)
     std::mt19937 rng(20261215);
     std::int32_t seen[4] = {};
     for (std::int32_t round = 0; round < 60; ++round) {
-        const ::Board solution = random_solution(rng);
-        const std::string full = solution.text();
-        std::string text = full;
-        std::vector<std::int32_t> order(81);
-        for (std::int32_t c = 0; c < 81; ++c) {
-            order[static_cast<std::size_t>(c)] = c;
-        }
-        std::shuffle(order.begin(), order.end(), rng);
         const std::int32_t givens = 3 + round % 38;
-        for (std::int32_t k = givens; k < 81; ++k) {
-            text[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])] = '.';
-        }
+        const Emptied e = emptied(rng, givens);
+        const std::string &text = e.text;
         Tally t;
         ASSERT_TRUE(tally_board(board_of(text), t)) << text;
         for (std::int32_t k = givens; k < 81 && t.open > 0; ++k) {
@@ -171,8 +186,8 @@ TEST(QuickSearch, BranchesWhereTheOptionsAreFewest)
             const std::int32_t n =
                 at >= 0 ? count(t.cand[at]) : t.places[(-1 - at) / 9][(-1 - at) % 9];
             seen[(at >= 0 ? 0 : 1) + (n == 2 ? 0 : 2)] += 1;
-            const std::int32_t c = order[static_cast<std::size_t>(k)];
-            const auto bit = static_cast<Set>(1U << (full[static_cast<std::size_t>(c)] - '1'));
+            const std::int32_t c = e.order[static_cast<std::size_t>(k)];
+            const Set bit = solution_bit(e, c);
             ASSERT_TRUE(put(t, c, bit)) << text << " cell " << c;
         }
     }
