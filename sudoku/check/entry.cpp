@@ -418,18 +418,23 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
 // a digit of `digit` or above; and every grid before `path` (the digits of
 // some open cells from the first on, 0 in the others) in the program's
 // order is dead, so wherever the cells before one are held at the path's
-// digits, the digits below the path's there need no question. {0, 1,
-// nullptr}: nothing.
+// digits, the digits below the path's there need no question.
 struct Floor {
     std::int32_t cell;
     std::uint32_t digit;
     const std::uint32_t *path;
 };
+constexpr Floor nothing_known{0, 1, nullptr}; // before any question
 
-// The digits below `digit`, none for 0.
+// The digit as a candidate set of one, and the digits below it; none for 0.
+Set bit_of(std::uint32_t digit)
+{
+    return digit == 0 ? Set{0} : static_cast<Set>(1U << (digit - 1U));
+}
+
 Set below_digit(std::uint32_t digit)
 {
-    return digit == 0 ? Set{0} : static_cast<Set>((1U << (digit - 1U)) - 1U);
+    return digit == 0 ? Set{0} : static_cast<Set>(bit_of(digit) - 1U);
 }
 
 // The least completion of `t` from cell `from` on, the cells before held,
@@ -438,7 +443,7 @@ Set below_digit(std::uint32_t digit)
 // path nothing. Each cell's board before its digit is put is kept in
 // `kept` when it is not null.
 Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tally *kept,
-                   bool least_known = false, Floor floor = {0, 1, nullptr})
+                   bool least_known = false, Floor floor = nothing_known)
 {
     bool on_path = floor.path != nullptr && from == 0;
     for (std::int32_t c = from; c < cells; ++c) {
@@ -447,7 +452,7 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
         }
         const std::uint32_t led = on_path ? floor.path[c] : 0U;
         if (single(t.cand[c])) {
-            on_path = on_path && (led == 0 || t.cand[c] == static_cast<Set>(1U << (led - 1U)));
+            on_path = on_path && (led == 0 || t.cand[c] == bit_of(led));
             hold(w, c, t.cand[c]);
             continue;
         }
@@ -470,7 +475,7 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
         // cannot fail.
         static_cast<void>(put(t, c, witness.cand[c]));
         hold(w, c, witness.cand[c]);
-        on_path = on_path && (led == 0 || witness.cand[c] == static_cast<Set>(1U << (led - 1U)));
+        on_path = on_path && (led == 0 || witness.cand[c] == bit_of(led));
     }
     return Outcome::found;
 }
@@ -488,7 +493,7 @@ void read_tally(const Tally &t, std::uint32_t *digits)
 // least[1]; dead when there is one, in least[0]; gave up when the store
 // filled.
 Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*least)[cells],
-                  std::int32_t &reached, bool least_known, Floor floor = {0, 1, nullptr})
+                  std::int32_t &reached, bool least_known, Floor floor = nothing_known)
 {
     Tally kept[cells];
     Outcome o = least_from(w, t, 0, witness, kept, least_known, floor);
@@ -583,9 +588,7 @@ Outcome walk_in_order(const Tally &t, std::int32_t from, Walked &w)
 Outcome resume_walk(Witnesses &w, const Tally &t, const std::uint32_t *path, Tally &witness,
                     Floor &floor)
 {
-    const auto on_path = [path](std::int32_t c) {
-        return path[c] != 0 ? static_cast<Set>(1U << (path[c] - 1U)) : Set{0};
-    };
+    const auto on_path = [path](std::int32_t c) { return bit_of(path[c]); };
     Tally board[cells + 1];
     std::int32_t level[cells];
     std::int32_t k = 0;
@@ -702,7 +705,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
     std::uint32_t found[2][cells];
     std::int32_t reached = 0;
     Outcome o = Outcome::dead;
-    Floor floor{0, 1, nullptr};
+    Floor floor = nothing_known;
     std::uint32_t path[cells]; // where the search in reading order gave up
     if (tally_board(b, t)) {
         Board settled{};
@@ -757,7 +760,7 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
                 } else if (o == Outcome::gave_up) {
                     // How far the least follows what it held when it gave
                     // up is asked as of a walk's path.
-                    Floor further{0, 1, nullptr};
+                    Floor further = nothing_known;
                     o = resume_walk(w, t, path, witness, further);
                     if (o == Outcome::found || further.cell > floor.cell ||
                         (further.cell == floor.cell && further.digit > floor.digit)) {

@@ -109,6 +109,33 @@ Set solution_bit(const Emptied &e, std::int32_t c)
     return static_cast<Set>(1U << (e.full[static_cast<std::size_t>(c)] - '1'));
 }
 
+// Where the search branches, by the rule written out plainly: the open cell
+// with the fewest digits, or a digit's places in a unit where no cell holds
+// it alone when they are fewer still, the first in order among equals.
+std::int32_t fewest_options(const Tally &t)
+{
+    std::int32_t best = -1;
+    std::int32_t fewest = 10;
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const std::int32_t n = count(t.cand[c]);
+        if (n > 1 && n < fewest) {
+            best = c;
+            fewest = n;
+        }
+    }
+    for (std::int32_t u = 0; u < unit_count; ++u) {
+        for (std::int32_t d = 0; d < 9; ++d) {
+            bool alone = false;
+            const auto n = static_cast<std::int32_t>(places_of(t, u, d, alone));
+            if (!alone && n > 1 && n < fewest) {
+                best = -1 - (u * 9 + d);
+                fewest = n;
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 // Random grids emptied down to 22 to 40 givens, then filled cell by cell
@@ -136,33 +163,6 @@ TEST(QuickBoard, KeepsItsCounts)
         }
         EXPECT_EQ(t.open, 0) << text;
     }
-}
-
-// Where the search branches, by the rule written out plainly: the open cell
-// with the fewest digits, or a digit's places in a unit where no cell holds
-// it alone when they are fewer still, the first in order among equals.
-std::int32_t fewest_options(const Tally &t)
-{
-    std::int32_t best = -1;
-    std::int32_t fewest = 10;
-    for (std::int32_t c = 0; c < cells; ++c) {
-        const std::int32_t n = count(t.cand[c]);
-        if (n > 1 && n < fewest) {
-            best = c;
-            fewest = n;
-        }
-    }
-    for (std::int32_t u = 0; u < unit_count; ++u) {
-        for (std::int32_t d = 0; d < 9; ++d) {
-            bool alone = false;
-            const auto n = static_cast<std::int32_t>(places_of(t, u, d, alone));
-            if (!alone && n > 1 && n < fewest) {
-                best = -1 - (u * 9 + d);
-                fewest = n;
-            }
-        }
-    }
-    return best;
 }
 
 // Random grids emptied down to 3 to 40 givens and filled again cell by cell:
@@ -270,21 +270,12 @@ TEST(QuickSearch, AgreesWithExactCover)
     std::int32_t found = 0;
     std::int32_t dead = 0;
     for (std::int32_t round = 0; round < 300; ++round) {
-        const ::Board solution = random_solution(rng);
-        std::string text = solution.text();
-        std::vector<std::int32_t> order(81);
-        for (std::int32_t c = 0; c < 81; ++c) {
-            order[static_cast<std::size_t>(c)] = c;
-        }
-        std::shuffle(order.begin(), order.end(), rng);
-        const std::int32_t givens = 18 + round % 13;
-        for (std::int32_t k = givens; k < 81; ++k) {
-            text[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])] = '.';
-        }
+        Emptied e = emptied(rng, 18 + round % 13);
+        std::string &text = e.text;
         if (round % 3 == 0) {
             // A given changed to a digit that none of its peers' givens
             // holds: the quick search is only for grids without repeats.
-            const std::int32_t c = order[0];
+            const std::int32_t c = e.order[0];
             Set taken = 0;
             for (const std::uint8_t peer : geo.peers[c]) {
                 const char ch = text[peer];
