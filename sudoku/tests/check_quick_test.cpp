@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -357,5 +358,120 @@ TEST(QuickSearch, KeepsItsAllowanceAndFollowsItsHint)
     ASSERT_EQ(find_completion(t, followed, hint, led), Outcome::found);
     for (std::int32_t c = 0; c < cells; ++c) {
         EXPECT_EQ(followed.cand[c], hint[c]) << "cell " << c;
+    }
+}
+
+namespace
+{
+
+// A complete grid as the cells of a tally, all that a trade reads of it.
+Tally cells_of(const std::string &full)
+{
+    Tally g{};
+    for (std::int32_t c = 0; c < cells; ++c) {
+        g.cand[c] = static_cast<Set>(1U << (full[static_cast<std::size_t>(c)] - '1'));
+    }
+    return g;
+}
+
+// Whether every cell holds one digit and every unit each digit once.
+bool solution(const Tally &g)
+{
+    for (const auto &unit : geo.unit) {
+        Set digits = 0;
+        for (const std::uint8_t c : unit) {
+            if (!single(g.cand[c]) || (digits & g.cand[c]) != 0) {
+                return false;
+            }
+            digits = static_cast<Set>(digits | g.cand[c]);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// A trade makes, from a solution, another with the digit asked in the cell,
+// changed only where the first held one of the two digits: with nothing
+// given, always; with every other digit given, too. Where a given in the
+// cell's row holds the digit asked, never, nor where the grid does not keep
+// to a given elsewhere. And from a grid that is not a
+// solution it never makes one that is not either: what it refuses it
+// leaves as it was.
+TEST(QuickSearch, TradesTwoDigitsOfACompletion)
+{
+    std::mt19937 rng(1217);
+    Tally open;
+    ASSERT_TRUE(tally_board(board_of(std::string(81, '.')), open));
+    for (std::int32_t round = 0; round < 12; ++round) {
+        const std::string full = random_solution(rng).text();
+        const Tally first = cells_of(full);
+        for (std::int32_t c = 0; c < cells; ++c) {
+            for (std::int32_t d = 0; d < 9; ++d) {
+                const auto bit = static_cast<Set>(1U << d);
+                if (bit == first.cand[c]) {
+                    continue;
+                }
+                const auto pair = static_cast<Set>(bit | first.cand[c]);
+                std::string others = full;
+                std::string blocked(81, '.');
+                for (std::int32_t k = 0; k < cells; ++k) {
+                    const auto at = static_cast<std::size_t>(k);
+                    others[at] = (first.cand[k] & pair) != 0 ? '.' : full[at];
+                    if (k / 9 == c / 9 && first.cand[k] == bit) {
+                        blocked[at] = full[at];
+                    }
+                }
+                Tally given;
+                ASSERT_TRUE(tally_board(board_of(others), given));
+                for (const Tally *t : {&open, &given}) {
+                    Tally g = first;
+                    ASSERT_TRUE(trade(*t, c, bit, g)) << full << " cell " << c << " digit " << d + 1;
+                    ASSERT_TRUE(solution(g)) << full << " cell " << c;
+                    ASSERT_EQ(g.cand[c], bit);
+                    for (std::int32_t k = 0; k < cells; ++k) {
+                        ASSERT_TRUE(g.cand[k] == first.cand[k] ||
+                                    ((g.cand[k] | first.cand[k]) & ~pair) == 0)
+                            << full << " cell " << c << " changes " << k;
+                        ASSERT_NE(g.cand[k] & t->cand[k], 0) << full << " cell " << k;
+                    }
+                }
+                // A given in the row, and one elsewhere that the grid
+                // does not keep.
+                std::string elsewhere(81, '.');
+                std::int32_t k = 80;
+                while ((first.cand[k] & pair) != 0) {
+                    --k;
+                }
+                std::int32_t e = std::countr_zero(first.cand[k]);
+                do {
+                    e = (e + 1) % 9;
+                } while ((pair >> e & 1U) != 0);
+                elsewhere[static_cast<std::size_t>(k)] = static_cast<char>('1' + e);
+                for (const std::string &text : {blocked, elsewhere}) {
+                    Tally t;
+                    ASSERT_TRUE(tally_board(board_of(text), t));
+                    Tally g = first;
+                    EXPECT_FALSE(trade(t, c, bit, g)) << text << " cell " << c << " digit " << d + 1;
+                    EXPECT_EQ(std::memcmp(g.cand, first.cand, sizeof g.cand), 0);
+                }
+            }
+        }
+        // Two cells of a row exchanged: the columns repeat a digit.
+        Tally broken = first;
+        std::swap(broken.cand[0], broken.cand[1]);
+        std::int32_t refused = 0;
+        for (std::int32_t c = 0; c < cells; ++c) {
+            for (std::int32_t d = 0; d < 9; ++d) {
+                Tally g = broken;
+                if (trade(open, c, static_cast<Set>(1U << d), g)) {
+                    ASSERT_TRUE(solution(g)) << full << " cell " << c << " digit " << d + 1;
+                } else {
+                    ++refused;
+                    ASSERT_EQ(std::memcmp(g.cand, broken.cand, sizeof g.cand), 0);
+                }
+            }
+        }
+        EXPECT_GT(refused, 0);
     }
 }
