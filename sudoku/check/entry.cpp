@@ -355,7 +355,7 @@ void take_completion(const Learner &s, Tally &witness)
 // the quick search. Where that gives up, the search that learns is asked,
 // as a probe on top of the cells held at level 1; with `quick`, the
 // question gives up there, and where the quick search's first boards do.
-// Without `quick` the witness is a completion of `t`, which a trade of two
+// Without `quick` the witness is a completion of `t`, which a trade of
 // digits may turn into one with `bit` in the cell.
 Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness,
             bool quick = false)
@@ -366,12 +366,13 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         return Outcome::dead;
     }
     // The witness, a completion, most often has a near neighbour with the
-    // digit asked: trading the two digits where they are bound to the cell
-    // finds it with no search, where the quick search would take a board
-    // for every cell it decides.
+    // digit asked, which a trade of digits finds with no search, where the
+    // quick search would take a board for every cell it decides.
     if (!quick) {
-        w.check.steps += trade_steps;
-        if (trade(next, cell, bit, witness)) {
+        std::uint32_t tries = 0;
+        const bool made = trade(t, next, cell, bit, witness, tries);
+        w.check.steps += tries * trade_steps;
+        if (made) {
             return Outcome::found;
         }
     }

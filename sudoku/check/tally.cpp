@@ -345,6 +345,9 @@ Outcome find_completion(const Tally &t, Tally &out, const Set *hint, Allowance &
     return find_from(t, out, hint, a);
 }
 
+namespace
+{
+
 // In a sudoku grid, the cells that hold either of two digits pair up in
 // every unit: the one with the first digit and the one with the second.
 // A set of such cells that holds, in each unit, both of a pair or neither
@@ -352,7 +355,7 @@ Outcome find_completion(const Tally &t, Tally &out, const Set *hint, Allowance &
 // holding the cell is the cell with every cell bound to it through the
 // pairs, at most eighteen. The grid made is checked whole before it is
 // taken, so a grid that was not a solution makes nothing.
-bool trade(const Tally &t, std::int32_t cell, Set bit, Tally &grid)
+bool trade_once(const Tally &t, std::int32_t cell, Set bit, Tally &grid)
 {
     const auto pair = static_cast<Set>(grid.cand[cell] | bit);
     std::uint8_t bound[18];
@@ -398,5 +401,30 @@ bool trade(const Tally &t, std::int32_t cell, Set bit, Tally &grid)
     }
     grid = made;
     return true;
+}
+
+} // namespace
+
+bool trade(const Tally &before, const Tally &after, std::int32_t cell, Set bit, Tally &grid,
+           std::uint32_t &tries)
+{
+    ++tries;
+    if (trade_once(after, cell, bit, grid)) {
+        return true;
+    }
+    // Where a cell that cannot change stands in the way, the cell's digit
+    // may first be traded for a third, and that for `bit`, along other
+    // cells.
+    const auto others = static_cast<Set>(before.cand[cell] & ~(bit | grid.cand[cell]));
+    for (Set rest = others; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+        Tally through = grid;
+        tries += 2;
+        if (trade_once(before, cell, static_cast<Set>(rest & -rest), through) &&
+            trade_once(after, cell, bit, through)) {
+            grid = through;
+            return true;
+        }
+    }
+    return false;
 }
 } // namespace sudoku_check

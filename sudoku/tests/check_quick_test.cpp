@@ -391,18 +391,27 @@ bool solution(const Tally &g)
 
 } // namespace
 
+// The board `t` with the digit `bit` put in the cell; false when dead.
+bool after_put(const Tally &t, std::int32_t cell, Set bit, Tally &after)
+{
+    after = t;
+    return put(after, cell, bit);
+}
+
 // A trade makes, from a solution, another with the digit asked in the cell,
 // changed only where the first held one of the two digits: with nothing
-// given, always; with every other digit given, too. Where a given in the
-// cell's row holds the digit asked, never, nor where the grid does not keep
-// to a given elsewhere. And from a grid that is not a
-// solution it never makes one that is not either: what it refuses it
+// given, always, and so with every other digit given. Where a given that
+// holds one of them stands in the way, it may make one through a third
+// digit, changed then only where the first held one of the three, and
+// never where the grid does not keep to a given. From a grid that is not a
+// solution it never makes one that is not either. What it refuses it
 // leaves as it was.
-TEST(QuickSearch, TradesTwoDigitsOfACompletion)
+TEST(QuickSearch, TradesDigitsOfACompletion)
 {
     std::mt19937 rng(1217);
     Tally open;
     ASSERT_TRUE(tally_board(board_of(std::string(81, '.')), open));
+    std::int32_t through = 0;
     for (std::int32_t round = 0; round < 12; ++round) {
         const std::string full = random_solution(rng).text();
         const Tally first = cells_of(full);
@@ -413,33 +422,22 @@ TEST(QuickSearch, TradesTwoDigitsOfACompletion)
                     continue;
                 }
                 const auto pair = static_cast<Set>(bit | first.cand[c]);
+                // Every other digit given; a given of the pair away from
+                // the cell; a given elsewhere that the grid does not keep.
                 std::string others = full;
-                std::string blocked(81, '.');
+                std::string away(81, '.');
+                std::string elsewhere(81, '.');
                 for (std::int32_t k = 0; k < cells; ++k) {
                     const auto at = static_cast<std::size_t>(k);
                     others[at] = (first.cand[k] & pair) != 0 ? '.' : full[at];
-                    if (k / 9 == c / 9 && first.cand[k] == bit) {
-                        blocked[at] = full[at];
-                    }
                 }
-                Tally given;
-                ASSERT_TRUE(tally_board(board_of(others), given));
-                for (const Tally *t : {&open, &given}) {
-                    Tally g = first;
-                    ASSERT_TRUE(trade(*t, c, bit, g)) << full << " cell " << c << " digit " << d + 1;
-                    ASSERT_TRUE(solution(g)) << full << " cell " << c;
-                    ASSERT_EQ(g.cand[c], bit);
-                    for (std::int32_t k = 0; k < cells; ++k) {
-                        ASSERT_TRUE(g.cand[k] == first.cand[k] ||
-                                    ((g.cand[k] | first.cand[k]) & ~pair) == 0)
-                            << full << " cell " << c << " changes " << k;
-                        ASSERT_NE(g.cand[k] & t->cand[k], 0) << full << " cell " << k;
-                    }
-                }
-                // A given in the row, and one elsewhere that the grid
-                // does not keep.
-                std::string elsewhere(81, '.');
                 std::int32_t k = 80;
+                while (k == c || (first.cand[k] & pair) == 0 ||
+                       (geo.peer_bits[c][k / 64] >> (k % 64) & 1U) != 0) {
+                    k = (k + 80) % 81;
+                }
+                away[static_cast<std::size_t>(k)] = full[static_cast<std::size_t>(k)];
+                k = 80;
                 while ((first.cand[k] & pair) != 0) {
                     --k;
                 }
@@ -448,12 +446,51 @@ TEST(QuickSearch, TradesTwoDigitsOfACompletion)
                     e = (e + 1) % 9;
                 } while ((pair >> e & 1U) != 0);
                 elsewhere[static_cast<std::size_t>(k)] = static_cast<char>('1' + e);
-                for (const std::string &text : {blocked, elsewhere}) {
-                    Tally t;
-                    ASSERT_TRUE(tally_board(board_of(text), t));
+
+                Tally given;
+                ASSERT_TRUE(tally_board(board_of(others), given));
+                for (const Tally *t : {&open, &given}) {
+                    Tally after;
+                    ASSERT_TRUE(after_put(*t, c, bit, after));
                     Tally g = first;
-                    EXPECT_FALSE(trade(t, c, bit, g)) << text << " cell " << c << " digit " << d + 1;
-                    EXPECT_EQ(std::memcmp(g.cand, first.cand, sizeof g.cand), 0);
+                    std::uint32_t tries = 0;
+                    ASSERT_TRUE(trade(*t, after, c, bit, g, tries)) << full << " cell " << c;
+                    ASSERT_EQ(tries, 1U);
+                    ASSERT_TRUE(solution(g)) << full << " cell " << c;
+                    ASSERT_EQ(g.cand[c], bit);
+                    for (std::int32_t m = 0; m < cells; ++m) {
+                        ASSERT_TRUE(g.cand[m] == first.cand[m] ||
+                                    ((g.cand[m] | first.cand[m]) & ~pair) == 0)
+                            << full << " cell " << c << " changes " << m;
+                        ASSERT_NE(g.cand[m] & after.cand[m], 0) << full << " cell " << m;
+                    }
+                }
+                for (const std::string &text : {away, elsewhere}) {
+                    Tally t;
+                    Tally after;
+                    ASSERT_TRUE(tally_board(board_of(text), t));
+                    if (!after_put(t, c, bit, after)) {
+                        continue;
+                    }
+                    Tally g = first;
+                    std::uint32_t tries = 0;
+                    const bool made = trade(t, after, c, bit, g, tries);
+                    if (!made || &text == &elsewhere) {
+                        EXPECT_FALSE(made) << text << " cell " << c << " digit " << d + 1;
+                        EXPECT_EQ(std::memcmp(g.cand, first.cand, sizeof g.cand), 0);
+                        continue;
+                    }
+                    ASSERT_TRUE(solution(g)) << full << " cell " << c;
+                    ASSERT_EQ(g.cand[c], bit);
+                    Set changed = 0;
+                    for (std::int32_t m = 0; m < cells; ++m) {
+                        ASSERT_NE(g.cand[m] & after.cand[m], 0) << full << " cell " << m;
+                        changed = static_cast<Set>(changed | (g.cand[m] == first.cand[m]
+                                                                  ? 0U
+                                                                  : g.cand[m] | first.cand[m]));
+                    }
+                    ASSERT_LE(count(changed), 3) << full << " cell " << c;
+                    through += count(changed) == 3 ? 1 : 0;
                 }
             }
         }
@@ -463,8 +500,12 @@ TEST(QuickSearch, TradesTwoDigitsOfACompletion)
         std::int32_t refused = 0;
         for (std::int32_t c = 0; c < cells; ++c) {
             for (std::int32_t d = 0; d < 9; ++d) {
+                const auto bit = static_cast<Set>(1U << d);
+                Tally after;
+                ASSERT_TRUE(after_put(open, c, bit, after));
                 Tally g = broken;
-                if (trade(open, c, static_cast<Set>(1U << d), g)) {
+                std::uint32_t tries = 0;
+                if (trade(open, after, c, bit, g, tries)) {
                     ASSERT_TRUE(solution(g)) << full << " cell " << c << " digit " << d + 1;
                 } else {
                     ++refused;
@@ -474,4 +515,5 @@ TEST(QuickSearch, TradesTwoDigitsOfACompletion)
         }
         EXPECT_GT(refused, 0);
     }
+    EXPECT_GT(through, 100);
 }
