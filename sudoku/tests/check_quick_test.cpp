@@ -485,9 +485,9 @@ TEST(QuickSearch, TradesDigitsOfACompletion)
                     Set changed = 0;
                     for (std::int32_t m = 0; m < cells; ++m) {
                         ASSERT_NE(g.cand[m] & after.cand[m], 0) << full << " cell " << m;
-                        changed = static_cast<Set>(changed | (g.cand[m] == first.cand[m]
-                                                                  ? 0U
-                                                                  : g.cand[m] | first.cand[m]));
+                        changed = static_cast<Set>(
+                            changed |
+                            (g.cand[m] == first.cand[m] ? 0U : g.cand[m] | first.cand[m]));
                     }
                     ASSERT_LE(count(changed), 3) << full << " cell " << c;
                     through += count(changed) == 3 ? 1 : 0;
