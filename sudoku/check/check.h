@@ -305,6 +305,15 @@ bool put(Tally &t, std::int32_t cell, Set bit);
 // option that agrees with `hint` (a candidate set of one a cell, or none)
 // first.
 Outcome find_completion(const Tally &t, Tally &out, const Set *hint, Allowance &a);
+// A completion of `after`, which is `before` with the digit `bit` put in
+// `cell`, made from `grid`, a complete grid that holds another digit
+// there: the two digits traded where they are bound to the cell through
+// their units, or the cell's digit first traded for a third within
+// `before` and that for `bit`. Left in `grid` when found; no search: true
+// only when the grid made is a sudoku solution within the candidates of
+// `after`. `tries` counts the trades tried.
+bool trade(const Tally &before, const Tally &after, std::int32_t cell, Set bit, Tally &grid,
+           std::uint32_t &tries);
 
 // The last complete grid the search found: each cell's digit, as a
 // candidate set of one.

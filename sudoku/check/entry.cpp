@@ -192,6 +192,10 @@ constexpr std::uint32_t reading_steps = SUDOKU_CHECK_READING;
 // cost as steps of the search that learns.
 constexpr std::uint32_t board_steps = 16;
 constexpr std::uint32_t rules_steps = 85;
+// A trade of two digits in a witness (tally.cpp), as steps of the search
+// that learns: a hundred instructions where it is refused at once, some
+// hundreds where it is made.
+constexpr std::uint32_t trade_steps = 2;
 
 // The digits of a board whose every cell is down to one.
 void read_board(const Board &b, std::uint32_t *digits)
@@ -351,6 +355,8 @@ void take_completion(const Learner &s, Tally &witness)
 // the quick search. Where that gives up, the search that learns is asked,
 // as a probe on top of the cells held at level 1; with `quick`, the
 // question gives up there, and where the quick search's first boards do.
+// Without `quick` the witness is a completion of `t`, which a trade of
+// digits may turn into one with `bit` in the cell.
 Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness,
             bool quick = false)
 {
@@ -358,6 +364,17 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     Tally next = t;
     if (!put(next, cell, bit)) {
         return Outcome::dead;
+    }
+    // The witness, a completion, most often has a near neighbour with the
+    // digit asked, which a trade of digits finds with no search, where the
+    // quick search would take a board for every cell it decides.
+    if (!quick) {
+        std::uint32_t tries = 0;
+        const bool made = trade(t, next, cell, bit, witness, tries);
+        w.check.steps += tries * trade_steps;
+        if (made) {
+            return Outcome::found;
+        }
     }
     // Once the quick search has used its allowance, every question goes to
     // the search that learns.

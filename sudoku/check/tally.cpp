@@ -344,4 +344,87 @@ Outcome find_completion(const Tally &t, Tally &out, const Set *hint, Allowance &
 {
     return find_from(t, out, hint, a);
 }
+
+namespace
+{
+
+// In a sudoku grid, the cells that hold either of two digits pair up in
+// every unit: the one with the first digit and the one with the second.
+// A set of such cells that holds, in each unit, both of a pair or neither
+// can trade the two digits and stay a sudoku grid; the least such set
+// holding the cell is the cell with every cell bound to it through the
+// pairs, at most eighteen. The grid made is checked whole before it is
+// taken, so a grid that was not a solution makes nothing.
+bool trade_once(const Tally &t, std::int32_t cell, Set bit, Tally &grid)
+{
+    const auto pair = static_cast<Set>(grid.cand[cell] | bit);
+    std::uint8_t bound[18];
+    bool in[cells] = {};
+    std::int32_t n = 0;
+    bound[n++] = static_cast<std::uint8_t>(cell);
+    in[cell] = true;
+    for (std::int32_t k = 0; k < n; ++k) {
+        const std::int32_t c = bound[k];
+        const auto other = static_cast<Set>(pair & ~grid.cand[c]);
+        for (const std::uint8_t u : where.unit[c]) {
+            for (const std::uint8_t mate : geo.unit[u]) {
+                if (grid.cand[mate] != other || in[mate]) {
+                    continue;
+                }
+                // A cell that cannot take the digit it would trade for
+                // ends the trade at once.
+                if ((t.cand[mate] & grid.cand[c]) == 0 || n == 18) {
+                    return false;
+                }
+                in[mate] = true;
+                bound[n++] = mate;
+            }
+        }
+    }
+    Tally made = grid;
+    for (std::int32_t k = 0; k < n; ++k) {
+        made.cand[bound[k]] = static_cast<Set>(pair & ~grid.cand[bound[k]]);
+    }
+    for (std::int32_t c = 0; c < cells; ++c) {
+        if (!single(made.cand[c]) || (made.cand[c] & t.cand[c]) == 0) {
+            return false;
+        }
+    }
+    for (const auto &unit : geo.unit) {
+        Set digits = 0;
+        for (const std::uint8_t c : unit) {
+            digits = static_cast<Set>(digits | made.cand[c]);
+        }
+        if (digits != all_digits) {
+            return false;
+        }
+    }
+    grid = made;
+    return true;
+}
+
+} // namespace
+
+bool trade(const Tally &before, const Tally &after, std::int32_t cell, Set bit, Tally &grid,
+           std::uint32_t &tries)
+{
+    ++tries;
+    if (trade_once(after, cell, bit, grid)) {
+        return true;
+    }
+    // Where a cell that cannot change stands in the way, the cell's digit
+    // may first be traded for a third, and that for `bit`, along other
+    // cells.
+    const auto others = static_cast<Set>(before.cand[cell] & ~(bit | grid.cand[cell]));
+    for (Set rest = others; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+        Tally through = grid;
+        tries += 2;
+        if (trade_once(before, cell, static_cast<Set>(rest & -rest), through) &&
+            trade_once(after, cell, bit, through)) {
+            grid = through;
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace sudoku_check

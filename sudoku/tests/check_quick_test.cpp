@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -358,4 +359,161 @@ TEST(QuickSearch, KeepsItsAllowanceAndFollowsItsHint)
     for (std::int32_t c = 0; c < cells; ++c) {
         EXPECT_EQ(followed.cand[c], hint[c]) << "cell " << c;
     }
+}
+
+namespace
+{
+
+// A complete grid as the cells of a tally, all that a trade reads of it.
+Tally cells_of(const std::string &full)
+{
+    Tally g{};
+    for (std::int32_t c = 0; c < cells; ++c) {
+        g.cand[c] = static_cast<Set>(1U << (full[static_cast<std::size_t>(c)] - '1'));
+    }
+    return g;
+}
+
+// Whether every cell holds one digit and every unit each digit once.
+bool solution(const Tally &g)
+{
+    for (const auto &unit : geo.unit) {
+        Set digits = 0;
+        for (const std::uint8_t c : unit) {
+            if (!single(g.cand[c]) || (digits & g.cand[c]) != 0) {
+                return false;
+            }
+            digits = static_cast<Set>(digits | g.cand[c]);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// The board `t` with the digit `bit` put in the cell; false when dead.
+bool after_put(const Tally &t, std::int32_t cell, Set bit, Tally &after)
+{
+    after = t;
+    return put(after, cell, bit);
+}
+
+// A trade makes, from a solution, another with the digit asked in the cell,
+// changed only where the first held one of the two digits: with nothing
+// given, always, and so with every other digit given. Where a given that
+// holds one of them stands in the way, it may make one through a third
+// digit, changed then only where the first held one of the three, and
+// never where the grid does not keep to a given. From a grid that is not a
+// solution it never makes one that is not either. What it refuses it
+// leaves as it was.
+TEST(QuickSearch, TradesDigitsOfACompletion)
+{
+    std::mt19937 rng(1217);
+    Tally open;
+    ASSERT_TRUE(tally_board(board_of(std::string(81, '.')), open));
+    std::int32_t through = 0;
+    for (std::int32_t round = 0; round < 12; ++round) {
+        const std::string full = random_solution(rng).text();
+        const Tally first = cells_of(full);
+        for (std::int32_t c = 0; c < cells; ++c) {
+            for (std::int32_t d = 0; d < 9; ++d) {
+                const auto bit = static_cast<Set>(1U << d);
+                if (bit == first.cand[c]) {
+                    continue;
+                }
+                const auto pair = static_cast<Set>(bit | first.cand[c]);
+                // Every other digit given; a given of the pair away from
+                // the cell; a given elsewhere that the grid does not keep.
+                std::string others = full;
+                std::string away(81, '.');
+                std::string elsewhere(81, '.');
+                for (std::int32_t k = 0; k < cells; ++k) {
+                    const auto at = static_cast<std::size_t>(k);
+                    others[at] = (first.cand[k] & pair) != 0 ? '.' : full[at];
+                }
+                std::int32_t k = 80;
+                while (k == c || (first.cand[k] & pair) == 0 ||
+                       (geo.peer_bits[c][k / 64] >> (k % 64) & 1U) != 0) {
+                    k = (k + 80) % 81;
+                }
+                away[static_cast<std::size_t>(k)] = full[static_cast<std::size_t>(k)];
+                k = 80;
+                while ((first.cand[k] & pair) != 0) {
+                    --k;
+                }
+                std::int32_t e = std::countr_zero(first.cand[k]);
+                do {
+                    e = (e + 1) % 9;
+                } while ((pair >> e & 1U) != 0);
+                elsewhere[static_cast<std::size_t>(k)] = static_cast<char>('1' + e);
+
+                Tally given;
+                ASSERT_TRUE(tally_board(board_of(others), given));
+                for (const Tally *t : {&open, &given}) {
+                    Tally after;
+                    ASSERT_TRUE(after_put(*t, c, bit, after));
+                    Tally g = first;
+                    std::uint32_t tries = 0;
+                    ASSERT_TRUE(trade(*t, after, c, bit, g, tries)) << full << " cell " << c;
+                    ASSERT_EQ(tries, 1U);
+                    ASSERT_TRUE(solution(g)) << full << " cell " << c;
+                    ASSERT_EQ(g.cand[c], bit);
+                    for (std::int32_t m = 0; m < cells; ++m) {
+                        ASSERT_TRUE(g.cand[m] == first.cand[m] ||
+                                    ((g.cand[m] | first.cand[m]) & ~pair) == 0)
+                            << full << " cell " << c << " changes " << m;
+                        ASSERT_NE(g.cand[m] & after.cand[m], 0) << full << " cell " << m;
+                    }
+                }
+                for (const std::string &text : {away, elsewhere}) {
+                    Tally t;
+                    Tally after;
+                    ASSERT_TRUE(tally_board(board_of(text), t));
+                    if (!after_put(t, c, bit, after)) {
+                        continue;
+                    }
+                    Tally g = first;
+                    std::uint32_t tries = 0;
+                    const bool made = trade(t, after, c, bit, g, tries);
+                    if (!made || &text == &elsewhere) {
+                        EXPECT_FALSE(made) << text << " cell " << c << " digit " << d + 1;
+                        EXPECT_EQ(std::memcmp(g.cand, first.cand, sizeof g.cand), 0);
+                        continue;
+                    }
+                    ASSERT_TRUE(solution(g)) << full << " cell " << c;
+                    ASSERT_EQ(g.cand[c], bit);
+                    Set changed = 0;
+                    for (std::int32_t m = 0; m < cells; ++m) {
+                        ASSERT_NE(g.cand[m] & after.cand[m], 0) << full << " cell " << m;
+                        changed = static_cast<Set>(
+                            changed |
+                            (g.cand[m] == first.cand[m] ? 0U : g.cand[m] | first.cand[m]));
+                    }
+                    ASSERT_LE(count(changed), 3) << full << " cell " << c;
+                    through += count(changed) == 3 ? 1 : 0;
+                }
+            }
+        }
+        // Two cells of a row exchanged: the columns repeat a digit.
+        Tally broken = first;
+        std::swap(broken.cand[0], broken.cand[1]);
+        std::int32_t refused = 0;
+        for (std::int32_t c = 0; c < cells; ++c) {
+            for (std::int32_t d = 0; d < 9; ++d) {
+                const auto bit = static_cast<Set>(1U << d);
+                Tally after;
+                ASSERT_TRUE(after_put(open, c, bit, after));
+                Tally g = broken;
+                std::uint32_t tries = 0;
+                if (trade(open, after, c, bit, g, tries)) {
+                    ASSERT_TRUE(solution(g)) << full << " cell " << c << " digit " << d + 1;
+                } else {
+                    ++refused;
+                    ASSERT_EQ(std::memcmp(g.cand, broken.cand, sizeof g.cand), 0);
+                }
+            }
+        }
+        EXPECT_GT(refused, 0);
+    }
+    EXPECT_GT(through, 100);
 }
