@@ -364,16 +364,6 @@ TEST(QuickSearch, KeepsItsAllowanceAndFollowsItsHint)
 namespace
 {
 
-// A complete grid as the cells of a tally, all that a trade reads of it.
-Tally cells_of(const std::string &full)
-{
-    Tally g{};
-    for (std::int32_t c = 0; c < cells; ++c) {
-        g.cand[c] = static_cast<Set>(1U << (full[static_cast<std::size_t>(c)] - '1'));
-    }
-    return g;
-}
-
 // Whether every cell holds one digit and every unit each digit once.
 bool solution(const Tally &g)
 {
@@ -389,14 +379,14 @@ bool solution(const Tally &g)
     return true;
 }
 
-} // namespace
-
 // The board `t` with the digit `bit` put in the cell; false when dead.
 bool after_put(const Tally &t, std::int32_t cell, Set bit, Tally &after)
 {
     after = t;
     return put(after, cell, bit);
 }
+
+} // namespace
 
 // A trade makes, from a solution, another with the digit asked in the cell,
 // changed only where the first held one of the two digits: with nothing
@@ -414,7 +404,8 @@ TEST(QuickSearch, TradesDigitsOfACompletion)
     std::int32_t through = 0;
     for (std::int32_t round = 0; round < 12; ++round) {
         const std::string full = random_solution(rng).text();
-        const Tally first = cells_of(full);
+        Tally first;
+        ASSERT_TRUE(tally_board(board_of(full), first));
         for (std::int32_t c = 0; c < cells; ++c) {
             for (std::int32_t d = 0; d < 9; ++d) {
                 const auto bit = static_cast<Set>(1U << d);
