@@ -248,9 +248,11 @@ struct Walk {
     // and once the search has taken rules_after steps, and again each time
     // it has taken twice as many, all the rules settle the board of what the
     // probe's level holds: they end the search when they find it dead, and
-    // what they take out is held at that level.
+    // what they take out is held at that level. A board that the rules have
+    // settled with the probe already, `ruled`, is held with it from the start.
     std::int32_t probe = -1;
     std::uint32_t rules_after = ~std::uint32_t{0};
+    const Board *ruled = nullptr;
 };
 Outcome explore(Learner &s, const Frame &f, const Walk &walk);
 // Takes every choice back and enters the assumptions at level 1, with all

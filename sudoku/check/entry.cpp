@@ -185,7 +185,7 @@ constexpr std::uint32_t walk_margin = quick_unit;
 // questions take over (least_in_order tells where). The tests build the
 // check with none too, so that the questions are asked on every such grid.
 #ifndef SUDOKU_CHECK_READING
-#define SUDOKU_CHECK_READING 4000
+#define SUDOKU_CHECK_READING 5000
 #endif
 constexpr std::uint32_t reading_steps = SUDOKU_CHECK_READING;
 // What a board of the quick search, and a settling with all the rules,
@@ -383,13 +383,17 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     if (one.most > 0) {
         o = find_completion(next, witness, witness.cand, one);
     }
+    Board b{};
+    bool ruled = false;
     if (o == Outcome::gave_up && one.most > 0 && !quick) {
         // A dead end that the singles take long to show is most often
-        // one that the matching shows at once: all the rules settle the
-        // board, and the quick search goes on from what they leave.
-        Board b{};
+        // one that the rules show at once, some only with the matching
+        // taken again as long as it takes something: all the rules settle
+        // the board, and the quick search goes on from what they leave, as
+        // the search that learns does after it.
         w.check.steps += rules_steps;
-        o = settle_sets(b, w.f, next.cand, Rules::match_once) && tally_board(b, next)
+        ruled = true;
+        o = settle_sets(b, w.f, next.cand, Rules::all) && tally_board(b, next)
                 ? Outcome::gave_up
                 : Outcome::dead;
         if (o == Outcome::gave_up) {
@@ -421,6 +425,7 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     Walk probe{0, true, true, true, unbounded, false};
     probe.probe = cell * 9 + std::countr_zero(bit);
     probe.rules_after = probe_rules_after;
+    probe.ruled = ruled ? &b : nullptr;
     ++w.check.searches;
     const Outcome p = explore(s, w.f, probe);
     w.check.steps += s.steps - before;
@@ -789,8 +794,11 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             }
         }
         if (any) {
-            for (Set &x : witness.cand) {
-                x = 0;
+            // The search in reading order held the least's first cells, most
+            // often, before it went astray: the completion found follows
+            // them where it can, so that their questions are few.
+            for (std::int32_t c = 0; c < cells; ++c) {
+                witness.cand[c] = bit_of(path[c]);
             }
             Allowance one{0, question_boards + ruled_boards};
             o = find_completion(t, witness, witness.cand, one);

@@ -682,7 +682,10 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
     constexpr std::uint32_t never = ~std::uint32_t{0};
     std::uint32_t rules_at = probing ? walk.rules_after : never;
     Board ruled;
-    bool have_ruled = false;
+    bool have_ruled = walk.ruled != nullptr;
+    if (have_ruled) {
+        ruled = *walk.ruled;
+    }
     for (;;) {
         if (s.steps - start > walk.max_steps) {
             return Outcome::gave_up;
