@@ -112,6 +112,13 @@ TEST(CheckMatching, KeepsExactlyTheChoicesOfSomeMatching)
          {d1 | d2, d2 | d3, d1 | d3, d4 | d5, d5 | d6, d4 | d6, d7, d8, d9},
          true,
          {d1 | d2, d2 | d3, d1 | d3, d4 | d5, d5 | d6, d4 | d6, d7, d8, d9}},
+        // The others trade freely among themselves, but not for the
+        // partner of a thing that has no other.
+        {"a single choice kept from the rest",
+         {d1, all, all, all, all, all, all, all, all},
+         true,
+         {d1, all & ~d1, all & ~d1, all & ~d1, all & ~d1, all & ~d1, all & ~d1, all & ~d1,
+          all & ~d1}},
         // Five things among four partners.
         {"five things, four partners",
          {d1 | d2 | d3 | d4, d1 | d2 | d3 | d4, d1 | d2 | d3 | d4, d1 | d2 | d3 | d4,
@@ -477,7 +484,22 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         std::uint32_t rules_after;
         Outcome outcome;
         bool at_once; // dead with no conflict, or with one before any choice
+        const Board *ruled = nullptr;
     };
+    // Boards as the rules might have left them with the probe: box 5's
+    // cells in row 3 without their 9, and cell 39 without its 1.
+    Board no_nine{};
+    Board no_one{};
+    for (Set &x : no_nine.cand) {
+        x = all_digits;
+    }
+    for (Set &x : no_one.cand) {
+        x = all_digits;
+    }
+    for (const std::int32_t cell : {33, 34, 35}) {
+        no_nine.cand[cell] = static_cast<Set>(all_digits & ~(1U << 8));
+    }
+    no_one.cand[39] = static_cast<Set>(all_digits & ~1U);
     constexpr std::int32_t one_at_1 = 1 * 9 + 0;
     constexpr std::int32_t four_at_1 = 1 * 9 + 3;
     constexpr std::int32_t one_at_39 = 39 * 9 + 0;
@@ -489,11 +511,14 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         {"1 at 39, the rules asked at once", one_at_39, 0, Outcome::dead, true},
         {"1 at 39, the rules never asked", one_at_39, never, Outcome::dead, false},
         {"9 at 39, the rules asked at once", nine_at_39, 0, Outcome::found, false},
+        {"9 at 39, the rules' board given", nine_at_39, never, Outcome::found, false, &no_nine},
+        {"1 at 39, a board without it given", one_at_39, never, Outcome::dead, true, &no_one},
     };
     for (const Case &c : cases) {
         Walk w{0, true, true, true, 1000000, false};
         w.probe = c.choice;
         w.rules_after = c.rules_after;
+        w.ruled = c.ruled;
         const std::uint64_t before = s.conflicts;
         EXPECT_EQ(explore(s, f, w), c.outcome) << c.name;
         if (c.outcome == Outcome::dead) {
@@ -509,7 +534,8 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         }
         if (c.choice == nine_at_39) {
             // Box 3's 9 is in row 3, so box 5's cells there lose theirs: the
-            // rules see that, and hold it where the probe is.
+            // rules see that, or the board given says so, and it is held
+            // where the probe is.
             for (const std::int32_t cell : {33, 34, 35}) {
                 EXPECT_LT(s.value[cell * 9 + 8], 0) << c.name << ": cell " << cell;
                 EXPECT_EQ(s.level[cell * 9 + 8], 2) << c.name << ": cell " << cell;
