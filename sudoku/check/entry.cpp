@@ -175,7 +175,7 @@ constexpr std::uint32_t probe_rules_after = 2000;
 // at once.
 constexpr std::uint32_t question_boards = 2 * quick_unit;
 constexpr std::uint32_t ruled_boards = 3 * quick_unit;
-constexpr std::uint32_t witness_boards = 40 * quick_unit;
+constexpr std::uint32_t witness_boards = 60 * quick_unit;
 // The walk in order goes first on grids of this many givens or fewer, and
 // may take a board for each open cell and this many more.
 constexpr std::int32_t walked_givens = 11;
@@ -188,6 +188,11 @@ constexpr std::uint32_t walk_margin = quick_unit;
 #define SUDOKU_CHECK_READING 5000
 #endif
 constexpr std::uint32_t reading_steps = SUDOKU_CHECK_READING;
+// Once it has taken this many steps, and again at twice as many, all the
+// rules are asked where it may be stuck (Walk's stuck_after): most often
+// under a digit in the first rows that leaves the rows below no way, which
+// the rules see at once where the search takes thousands of steps.
+constexpr std::uint32_t stuck_steps = 2000;
 // What a board of the quick search, and a settling with all the rules,
 // cost as steps of the search that learns.
 constexpr std::uint32_t board_steps = 16;
@@ -690,9 +695,15 @@ Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f, const Tally
     ++check.searches;
     const std::uint32_t before = s.steps;
     const std::int32_t clauses = s.clauses;
-    const Walk in_order{cells, false, true, false, reading_steps, true};
+    Walk in_order{cells, false, true, false, reading_steps, true};
+    in_order.stuck_after = stuck_steps;
+    const std::uint32_t ruled_out = s.ruled_out;
     const Outcome o = explore(s, f, in_order);
     check.steps += s.steps - before;
+    if (o != Outcome::gave_up && s.ruled_out != ruled_out) {
+        // What was learned from the rules holds for this grid alone.
+        keep_clauses(s, clauses);
+    }
     if (o == Outcome::gave_up) {
         std::uint32_t digits[cells] = {};
         read_completion(s, digits);
