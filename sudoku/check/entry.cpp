@@ -175,7 +175,7 @@ constexpr std::uint32_t probe_rules_after = 2000;
 // at once.
 constexpr std::uint32_t question_boards = 2 * quick_unit;
 constexpr std::uint32_t ruled_boards = 3 * quick_unit;
-constexpr std::uint32_t witness_boards = 60 * quick_unit;
+constexpr std::uint32_t witness_boards = 40 * quick_unit;
 // The walk in order goes first on grids of this many givens or fewer, and
 // may take a board for each open cell and this many more.
 constexpr std::int32_t walked_givens = 11;
@@ -194,9 +194,10 @@ constexpr std::uint32_t reading_steps = SUDOKU_CHECK_READING;
 // the rules see at once where the search takes thousands of steps.
 constexpr std::uint32_t stuck_steps = 2000;
 // What a board of the quick search, and a settling with all the rules,
-// cost as steps of the search that learns.
+// cost as steps of the search that learns: some 1,300 and 70,000
+// instructions.
 constexpr std::uint32_t board_steps = 16;
-constexpr std::uint32_t rules_steps = 85;
+constexpr std::uint32_t rules_steps = 900;
 // A trade of two digits in a witness (tally.cpp), as steps of the search
 // that learns: a hundred instructions where it is refused at once, some
 // hundreds where it is made.
