@@ -399,9 +399,8 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         // the search that learns does after it.
         w.check.steps += rules_steps;
         ruled = true;
-        o = settle_sets(b, w.f, next.cand, Rules::all) && tally_board(b, next)
-                ? Outcome::gave_up
-                : Outcome::dead;
+        o = settle_sets(b, w.f, next.cand, Rules::all) && tally_board(b, next) ? Outcome::gave_up
+                                                                               : Outcome::dead;
         if (o == Outcome::gave_up) {
             one.most += ruled_boards;
             o = find_completion(next, witness, witness.cand, one);

@@ -570,7 +570,8 @@ struct Tab {
 void read_tab(Tab &t, const std::string &text)
 {
     for (std::int32_t c = 0; c < cells; ++c) {
-        t.cell[c / 9][c % 9] = text[static_cast<std::size_t>(c)] == '.' ? 0 : text[static_cast<std::size_t>(c)] - '0';
+        t.cell[c / 9][c % 9] =
+            text[static_cast<std::size_t>(c)] == '.' ? 0 : text[static_cast<std::size_t>(c)] - '0';
     }
     for (std::int32_t r = 0; r < 9; ++r) {
         t.row[r] = t.cell[r];
