@@ -341,6 +341,15 @@ const Worst worst[] = {
      2800, "search, 30 minutes from seeds 1621 to 1625"},
     {"........7 ...8..... ......... ..7...4.. ...2..... ......... 14.7..... ......... .7.51....", 2,
      2800, "search, 30 minutes from seeds 1621 to 1625"},
+    // The two worst, in instructions, of a search of 30 minutes from seeds
+    // 1641 to 1645 against the rules asked where reading in order is stuck:
+    // grids of 17 givens where questions of the least's first cells are
+    // dead ends that all the rules do not end, and the search that learns
+    // takes 4,000 to 15,000 steps each.
+    {"...4.95.2 ......... 5..2..... 3.....4.. .......6. .4....3.5 .....8... 2..5....3 ....7....", 2,
+     19100, "search, 30 minutes from seeds 1641 to 1645"},
+    {".......4. ......39. ...6....5 ........7 ..7...5.. ..6..5..3 ..8..6... ......1.. ..5..92..", 2,
+     21100, "search, 30 minutes from seeds 1641 to 1645"},
 };
 
 std::string grid_text(const char *rows)
