@@ -209,6 +209,9 @@ struct Learner {
     // and the trail's size then, or less where the trail has shrunk since.
     std::uint32_t matched_at;
     std::int32_t matched_trail;
+    // How many sets of decisions the rules have found dead (Walk's
+    // stuck_after).
+    std::uint32_t ruled_out;
     bool ready; // the constraints' sets filled
 };
 
@@ -248,9 +251,20 @@ struct Walk {
     // and once the search has taken rules_after steps, and again each time
     // it has taken twice as many, all the rules settle the board of what the
     // probe's level holds: they end the search when they find it dead, and
-    // what they take out is held at that level.
+    // what they take out is held at that level. A board that the rules have
+    // settled with the probe already, `ruled`, is held with it from the start.
     std::int32_t probe = -1;
     std::uint32_t rules_after = ~std::uint32_t{0};
+    const Board *ruled = nullptr;
+    // Where a run in reading order may be stuck under a wrong choice: once
+    // it has taken stuck_after steps, and again each time it has taken
+    // twice as many, all the rules settle the board of its deepest level,
+    // and when they find it dead, the boards of the levels above it, by
+    // halves, to the first level they find dead, whose decisions with
+    // those before it cannot all hold. That holds under the assumptions
+    // alone, not for every grid: the caller drops what the search has
+    // learned from it (Learner's ruled_out tells when).
+    std::uint32_t stuck_after = ~std::uint32_t{0};
 };
 Outcome explore(Learner &s, const Frame &f, const Walk &walk);
 // Takes every choice back and enters the assumptions at level 1, with all

@@ -185,13 +185,19 @@ constexpr std::uint32_t walk_margin = quick_unit;
 // questions take over (least_in_order tells where). The tests build the
 // check with none too, so that the questions are asked on every such grid.
 #ifndef SUDOKU_CHECK_READING
-#define SUDOKU_CHECK_READING 4000
+#define SUDOKU_CHECK_READING 5000
 #endif
 constexpr std::uint32_t reading_steps = SUDOKU_CHECK_READING;
+// Once it has taken this many steps, and again at twice as many, all the
+// rules are asked where it may be stuck (Walk's stuck_after): most often
+// under a digit in the first rows that leaves the rows below no way, which
+// the rules see at once where the search takes thousands of steps.
+constexpr std::uint32_t stuck_steps = 2000;
 // What a board of the quick search, and a settling with all the rules,
-// cost as steps of the search that learns.
+// cost as steps of the search that learns: some 1,300 and 70,000
+// instructions.
 constexpr std::uint32_t board_steps = 16;
-constexpr std::uint32_t rules_steps = 85;
+constexpr std::uint32_t rules_steps = 900;
 // A trade of two digits in a witness (tally.cpp), as steps of the search
 // that learns: a hundred instructions where it is refused at once, some
 // hundreds where it is made.
@@ -383,15 +389,18 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     if (one.most > 0) {
         o = find_completion(next, witness, witness.cand, one);
     }
+    Board b{};
+    bool ruled = false;
     if (o == Outcome::gave_up && one.most > 0 && !quick) {
         // A dead end that the singles take long to show is most often
-        // one that the matching shows at once: all the rules settle the
-        // board, and the quick search goes on from what they leave.
-        Board b{};
+        // one that the rules show at once, some only with the matching
+        // taken again as long as it takes something: all the rules settle
+        // the board, and the quick search goes on from what they leave, as
+        // the search that learns does after it.
         w.check.steps += rules_steps;
-        o = settle_sets(b, w.f, next.cand, Rules::match_once) && tally_board(b, next)
-                ? Outcome::gave_up
-                : Outcome::dead;
+        ruled = true;
+        o = settle_sets(b, w.f, next.cand, Rules::all) && tally_board(b, next) ? Outcome::gave_up
+                                                                               : Outcome::dead;
         if (o == Outcome::gave_up) {
             one.most += ruled_boards;
             o = find_completion(next, witness, witness.cand, one);
@@ -421,6 +430,7 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     Walk probe{0, true, true, true, unbounded, false};
     probe.probe = cell * 9 + std::countr_zero(bit);
     probe.rules_after = probe_rules_after;
+    probe.ruled = ruled ? &b : nullptr;
     ++w.check.searches;
     const Outcome p = explore(s, w.f, probe);
     w.check.steps += s.steps - before;
@@ -685,9 +695,15 @@ Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f, const Tally
     ++check.searches;
     const std::uint32_t before = s.steps;
     const std::int32_t clauses = s.clauses;
-    const Walk in_order{cells, false, true, false, reading_steps, true};
+    Walk in_order{cells, false, true, false, reading_steps, true};
+    in_order.stuck_after = stuck_steps;
+    const std::uint32_t ruled_out = s.ruled_out;
     const Outcome o = explore(s, f, in_order);
     check.steps += s.steps - before;
+    if (o != Outcome::gave_up && s.ruled_out != ruled_out) {
+        // What was learned from the rules holds for this grid alone.
+        keep_clauses(s, clauses);
+    }
     if (o == Outcome::gave_up) {
         std::uint32_t digits[cells] = {};
         read_completion(s, digits);
@@ -789,8 +805,11 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
             }
         }
         if (any) {
-            for (Set &x : witness.cand) {
-                x = 0;
+            // The search in reading order held the least's first cells, most
+            // often, before it went astray: the completion found follows
+            // them where it can, so that their questions are few.
+            for (std::int32_t c = 0; c < cells; ++c) {
+                witness.cand[c] = bit_of(path[c]);
             }
             Allowance one{0, question_boards + ruled_boards};
             o = find_completion(t, witness, witness.cand, one);

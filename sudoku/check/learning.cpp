@@ -650,6 +650,58 @@ bool settle_probe(Learner &s, const Frame &f, Board &ruled)
     return settle_sets(ruled, f, s.digits, Rules::all) && hold_board(s, ruled);
 }
 
+// Whether all the rules find the board of what levels 0 to `level` hold
+// dead. The board is read from the trail, whose every level has its
+// consequences drawn: each choice that fails takes its digit from the cell
+// (a digit that holds has taken the others from its cell).
+bool level_dead(Learner &s, const Frame &f, std::int32_t level)
+{
+    Set cand[cells];
+    for (Set &c : cand) {
+        c = all_digits;
+    }
+    const std::int32_t end = level < s.levels ? s.level_start[level + 1] : s.trail_size;
+    for (std::int32_t t = 0; t < end; ++t) {
+        const std::int32_t x = s.trail[t];
+        if (s.value[x] < 0) {
+            cand[x / 9] = static_cast<Set>(cand[x / 9] & ~(1U << (x % 9)));
+        }
+    }
+    s.steps += rules_steps;
+    Board b{};
+    return !settle_sets(b, f, cand, Rules::all);
+}
+
+// Where the rules find the deepest level's board dead: the first level
+// whose board they find dead, by halves (a board with more choices made
+// is dead when one with fewer is), taken back with the conflict that its
+// decisions and those before it cannot all hold. False when the deepest
+// level's board is not found dead.
+bool rule_out(Learner &s, const Frame &f, std::int32_t base)
+{
+    std::int32_t dead = s.levels;
+    if (!level_dead(s, f, dead)) {
+        return false;
+    }
+    std::int32_t live = base;
+    while (dead - live > 1) {
+        const std::int32_t mid = live + (dead - live) / 2;
+        if (level_dead(s, f, mid)) {
+            dead = mid;
+        } else {
+            live = mid;
+        }
+    }
+    cancel_until(s, dead);
+    s.conflict_size = 0;
+    for (std::int32_t level = base + 1; level <= dead; ++level) {
+        s.conflict_buffer[s.conflict_size++] = fails(s.trail[s.level_start[level]]);
+    }
+    s.conflict = s.conflict_buffer;
+    ++s.ruled_out;
+    return true;
+}
+
 } // namespace
 
 bool open_assumptions(Learner &s, const Frame &f)
@@ -681,8 +733,12 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
                                               : s.conflicts + restart_unit * luby(run);
     constexpr std::uint32_t never = ~std::uint32_t{0};
     std::uint32_t rules_at = probing ? walk.rules_after : never;
+    std::uint32_t stuck_at = walk.stuck_after;
     Board ruled;
-    bool have_ruled = false;
+    bool have_ruled = walk.ruled != nullptr;
+    if (have_ruled) {
+        ruled = *walk.ruled;
+    }
     for (;;) {
         if (s.steps - start > walk.max_steps) {
             return Outcome::gave_up;
@@ -734,6 +790,19 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
                 return Outcome::dead;
             }
             have_ruled = true;
+            continue;
+        }
+        if (s.levels > base && s.steps - start >= stuck_at) {
+            // A run deep under a wrong choice that only thousands of
+            // steps would show wrong, where the rules show it at once.
+            stuck_at = stuck_at > never / 2 ? never : stuck_at * 2;
+            if (rule_out(s, f, base)) {
+                ++s.conflicts;
+                if (store_full(s)) {
+                    return Outcome::gave_up;
+                }
+                learn(s);
+            }
             continue;
         }
         if (s.conflicts >= restart_at) {

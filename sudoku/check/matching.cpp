@@ -76,6 +76,38 @@ bool perfect(const Set *adj, std::int8_t *owner)
     return true;
 }
 
+// Whether every open thing reaches every other by trades, `reach` holding
+// the things each can trade with directly: the first reaches them all, and
+// they all reach the first.
+bool trade_freely(const Set *reach, Set open)
+{
+    const auto first = static_cast<Set>(open & -open);
+    Set from = first;
+    for (Set next = first; next != 0;) {
+        Set more = 0;
+        for (; next != 0; next = static_cast<Set>(next & (next - 1U))) {
+            more = static_cast<Set>(more | reach[std::countr_zero(next)]);
+        }
+        next = static_cast<Set>(more & open & ~from);
+        from = static_cast<Set>(from | next);
+    }
+    if (from != open) {
+        return false;
+    }
+    Set to = first;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (Set o = static_cast<Set>(open & ~to); o != 0; o = static_cast<Set>(o & (o - 1U))) {
+            const std::int32_t i = std::countr_zero(o);
+            if ((reach[i] & to) != 0) {
+                to = static_cast<Set>(to | 1U << i);
+                grew = true;
+            }
+        }
+    }
+    return to == open;
+}
+
 } // namespace
 
 bool short_of_partners(const Set *adj, Set &things, Set &partners)
@@ -135,6 +167,20 @@ bool match(Set *adj, bool prune)
         for (Set rest = adj[i]; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
             reach[i] = static_cast<Set>(reach[i] | 1U << owner[std::countr_zero(rest)]);
         }
+    }
+    // Most often every open thing can trade with every other, onwards:
+    // then each keeps all its partners but those of things with a single
+    // choice, and the closure below is not needed.
+    if (trade_freely(reach, open)) {
+        Set held = 0;
+        for (std::int32_t i = 0; i < 9; ++i) {
+            held = static_cast<Set>(held | (single(adj[i]) ? adj[i] : 0U));
+        }
+        for (Set o = open; o != 0; o = static_cast<Set>(o & (o - 1U))) {
+            const std::int32_t i = std::countr_zero(o);
+            adj[i] = static_cast<Set>(adj[i] & ~held);
+        }
+        return true;
     }
     for (Set ok = open; ok != 0; ok = static_cast<Set>(ok & (ok - 1U))) {
         const std::int32_t k = std::countr_zero(ok);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check/check.h"
+#include "exact_cover.h"
 #include "sudoku.h"
 
 using namespace sudoku_check;
@@ -112,6 +113,13 @@ TEST(CheckMatching, KeepsExactlyTheChoicesOfSomeMatching)
          {d1 | d2, d2 | d3, d1 | d3, d4 | d5, d5 | d6, d4 | d6, d7, d8, d9},
          true,
          {d1 | d2, d2 | d3, d1 | d3, d4 | d5, d5 | d6, d4 | d6, d7, d8, d9}},
+        // The others trade freely among themselves, but not for the
+        // partner of a thing that has no other.
+        {"a single choice kept from the rest",
+         {d1, all, all, all, all, all, all, all, all},
+         true,
+         {d1, all & ~d1, all & ~d1, all & ~d1, all & ~d1, all & ~d1, all & ~d1, all & ~d1,
+          all & ~d1}},
         // Five things among four partners.
         {"five things, four partners",
          {d1 | d2 | d3 | d4, d1 | d2 | d3 | d4, d1 | d2 | d3 | d4, d1 | d2 | d3 | d4,
@@ -477,7 +485,22 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         std::uint32_t rules_after;
         Outcome outcome;
         bool at_once; // dead with no conflict, or with one before any choice
+        const Board *ruled = nullptr;
     };
+    // Boards as the rules might have left them with the probe: box 5's
+    // cells in row 3 without their 9, and cell 39 without its 1.
+    Board no_nine{};
+    Board no_one{};
+    for (Set &x : no_nine.cand) {
+        x = all_digits;
+    }
+    for (Set &x : no_one.cand) {
+        x = all_digits;
+    }
+    for (const std::int32_t cell : {33, 34, 35}) {
+        no_nine.cand[cell] = static_cast<Set>(all_digits & ~(1U << 8));
+    }
+    no_one.cand[39] = static_cast<Set>(all_digits & ~1U);
     constexpr std::int32_t one_at_1 = 1 * 9 + 0;
     constexpr std::int32_t four_at_1 = 1 * 9 + 3;
     constexpr std::int32_t one_at_39 = 39 * 9 + 0;
@@ -489,11 +512,14 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         {"1 at 39, the rules asked at once", one_at_39, 0, Outcome::dead, true},
         {"1 at 39, the rules never asked", one_at_39, never, Outcome::dead, false},
         {"9 at 39, the rules asked at once", nine_at_39, 0, Outcome::found, false},
+        {"9 at 39, the rules' board given", nine_at_39, never, Outcome::found, false, &no_nine},
+        {"1 at 39, a board without it given", one_at_39, never, Outcome::dead, true, &no_one},
     };
     for (const Case &c : cases) {
         Walk w{0, true, true, true, 1000000, false};
         w.probe = c.choice;
         w.rules_after = c.rules_after;
+        w.ruled = c.ruled;
         const std::uint64_t before = s.conflicts;
         EXPECT_EQ(explore(s, f, w), c.outcome) << c.name;
         if (c.outcome == Outcome::dead) {
@@ -509,7 +535,8 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         }
         if (c.choice == nine_at_39) {
             // Box 3's 9 is in row 3, so box 5's cells there lose theirs: the
-            // rules see that, and hold it where the probe is.
+            // rules see that, or the board given says so, and it is held
+            // where the probe is.
             for (const std::int32_t cell : {33, 34, 35}) {
                 EXPECT_LT(s.value[cell * 9 + 8], 0) << c.name << ": cell " << cell;
                 EXPECT_EQ(s.level[cell * 9 + 8], 2) << c.name << ": cell " << cell;
@@ -519,6 +546,155 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         EXPECT_EQ(explore(s, f, Walk{0, true, true, true, 1000000, false}), Outcome::found)
             << c.name << ": after";
         EXPECT_TRUE(s.value[0] > 0 || s.value[1] > 0 || s.value[2] > 0) << c.name << ": after";
+    }
+    forget_completion();
+}
+
+namespace
+{
+
+// A sparse grid on which reading in order goes deep under a digit of its
+// third row that leaves the rows below no way, and its least completion.
+const char *const stuck_grid =
+    ".......9................5........................5....54.7...............7.41....";
+const char *const stuck_least =
+    "123546798456879123789132546214367859365981274897254361541793682938625417672418935";
+
+// A grid read from its 81 characters, '.' for an open cell, as the check
+// and the reference take it.
+struct Tab {
+    std::int32_t cell[9][9];
+    const std::int32_t *row[9];
+};
+
+void read_tab(Tab &t, const std::string &text)
+{
+    for (std::int32_t c = 0; c < cells; ++c) {
+        t.cell[c / 9][c % 9] =
+            text[static_cast<std::size_t>(c)] == '.' ? 0 : text[static_cast<std::size_t>(c)] - '0';
+    }
+    for (std::int32_t r = 0; r < 9; ++r) {
+        t.row[r] = t.cell[r];
+    }
+}
+
+// The digits of a clause made of digits only (a completion holds not all
+// of them) written into the grid `text`: false for any other clause, and
+// for one whose digits clash with each other or with the grid, which holds
+// for every grid.
+bool digits_of(const Learner &s, const Clause &c, std::string &text)
+{
+    for (std::uint32_t k = 0; k < c.size; ++k) {
+        const std::uint16_t lit = s.literal[c.start + k];
+        const std::size_t cell = lit / 18U;
+        const auto digit = static_cast<char>('1' + lit / 2 % 9);
+        if ((lit & 1U) == 0 || (text[cell] != '.' && text[cell] != digit)) {
+            return false;
+        }
+        for (const std::uint8_t peer : geo.peers[cell]) {
+            if (text[peer] == digit) {
+                return false;
+            }
+        }
+        text[cell] = digit;
+    }
+    return true;
+}
+
+// The grid's board settled by the rules, the matching once, as the proof
+// settles a sparse grid's: the search's assumptions.
+void assume_grid(Learner &s, Frame &f, const char *text)
+{
+    Set cand[cells];
+    f = Frame{};
+    f.full_units = every_unit;
+    for (std::int32_t c = 0; c < cells; ++c) {
+        f.fixed[c] = text[c] != '.';
+        cand[c] = f.fixed[c] ? static_cast<Set>(1U << (text[c] - '1')) : all_digits;
+    }
+    Board b{};
+    ASSERT_TRUE(settle_sets(b, f, cand, Rules::match_once));
+    s.assumptions = 0;
+    for (std::int32_t c = 0; c < cells; ++c) {
+        for (std::int32_t d = 0; d < 9; ++d) {
+            const bool in = (b.cand[c] >> d & 1U) != 0;
+            if (!in || single(b.cand[c])) {
+                s.assumed[s.assumptions++] = in ? holds(c * 9 + d) : fails(c * 9 + d);
+            }
+        }
+    }
+}
+
+} // namespace
+
+// Reading in order, the search reaches the grid's least completion, but
+// only once it has left a digit that all the rules show wrong at once and
+// it would take thousands of steps to: asked where it is stuck, the rules
+// find the first level whose board is dead, and the search goes on above
+// it.
+TEST(CheckWalk, TheRulesFindWhereReadingInOrderIsStuck)
+{
+    constexpr std::uint32_t most = 5000;
+    for (const bool asked : {false, true}) {
+        forget_completion();
+        Learner &s = g_kept.learner;
+        Frame f;
+        assume_grid(s, f, stuck_grid);
+        Walk w{cells, false, true, false, most, true};
+        w.stuck_after = asked ? 2000 : ~std::uint32_t{0};
+        const std::uint32_t ruled_out = s.ruled_out;
+        const Outcome o = explore(s, f, w);
+        EXPECT_EQ(o, asked ? Outcome::found : Outcome::gave_up) << "asked " << asked;
+        EXPECT_EQ(s.ruled_out > ruled_out, asked);
+        // What is learned from the rules names digits only, and holds for
+        // the grid: with them all, it has no completion.
+        std::int32_t checked = 0;
+        for (std::int32_t j = 0; j < s.clauses; ++j) {
+            std::string text = stuck_grid;
+            if (!digits_of(s, s.clause[j], text)) {
+                continue;
+            }
+            Tab with;
+            read_tab(with, text);
+            const CoverResult r = cover_search(with.row, -1, 0, 1, 2000000);
+            EXPECT_TRUE(r.settled && r.count == 0) << "clause " << j << ": " << text;
+            ++checked;
+        }
+        EXPECT_EQ(checked > 0, asked);
+        if (o == Outcome::found) {
+            for (std::int32_t c = 0; c < cells; ++c) {
+                EXPECT_GT(s.value[c * 9 + stuck_least[c] - '1'], 0) << "cell " << c;
+            }
+        }
+    }
+    forget_completion();
+}
+
+// What the rules rule out holds for the grid they were asked about, not
+// for every grid as the clauses in the store must: the proof drops what
+// its search learned after them. Every clause kept that names digits only
+// (a completion holds not all of them) is checked against the reference:
+// those digits, alone in a grid, have no completion. The clauses learned
+// from the rules' are such, and would fail it.
+TEST(CheckWalk, WhatTheRulesRuledOutIsNotKept)
+{
+    forget_completion();
+    const std::uint32_t ruled_out = g_kept.learner.ruled_out;
+    Tab grid;
+    read_tab(grid, stuck_grid);
+    EXPECT_EQ(can_complete(grid.row, 0, 0, 1), 1);
+    const Learner &s = g_kept.learner;
+    ASSERT_GT(s.ruled_out, ruled_out) << "the rules were never asked";
+    for (std::int32_t j = 0; j < s.clauses; ++j) {
+        const Clause &c = s.clause[j];
+        std::string text(cells, '.');
+        if (!digits_of(s, c, text)) {
+            continue;
+        }
+        Tab alone;
+        read_tab(alone, text);
+        const CoverResult r = cover_search(alone.row, -1, 0, 1, 2000000);
+        EXPECT_TRUE(r.settled && r.count == 0) << "clause " << j << ": " << text;
     }
     forget_completion();
 }
