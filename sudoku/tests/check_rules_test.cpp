@@ -617,7 +617,7 @@ void assume_grid(Learner &s, Frame &f, const char *text)
     s.assumptions = 0;
     for (std::int32_t c = 0; c < cells; ++c) {
         for (std::int32_t d = 0; d < 9; ++d) {
-            const bool in = (b.cand[c] >> d & 1U) != 0;
+            const bool in = (static_cast<std::uint32_t>(b.cand[c]) >> d & 1U) != 0;
             if (!in || single(b.cand[c])) {
                 s.assumed[s.assumptions++] = in ? holds(c * 9 + d) : fails(c * 9 + d);
             }
