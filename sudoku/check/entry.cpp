@@ -390,7 +390,7 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         o = find_completion(next, witness, witness.cand, one);
     }
     Board b{};
-    bool ruled = false;
+    const Board *ruled = nullptr; // the board the rules settled, when they did
     if (o == Outcome::gave_up && one.most > 0 && !quick) {
         // A dead end that the singles take long to show is most often
         // one that the rules show at once, some only with the matching
@@ -398,7 +398,7 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         // the board, and the quick search goes on from what they leave, as
         // the search that learns does after it.
         w.check.steps += rules_steps;
-        ruled = true;
+        ruled = &b;
         o = settle_sets(b, w.f, next.cand, Rules::all) && tally_board(b, next) ? Outcome::gave_up
                                                                                : Outcome::dead;
         if (o == Outcome::gave_up) {
@@ -430,7 +430,7 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     Walk probe{0, true, true, true, unbounded, false};
     probe.probe = cell * 9 + std::countr_zero(bit);
     probe.rules_after = probe_rules_after;
-    probe.ruled = ruled ? &b : nullptr;
+    probe.ruled = ruled;
     ++w.check.searches;
     const Outcome p = explore(s, w.f, probe);
     w.check.steps += s.steps - before;
@@ -700,8 +700,8 @@ Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f, const Tally
     const std::uint32_t ruled_out = s.ruled_out;
     const Outcome o = explore(s, f, in_order);
     check.steps += s.steps - before;
-    if (o != Outcome::gave_up && s.ruled_out != ruled_out) {
-        // What was learned from the rules holds for this grid alone.
+    // What was learned from the rules holds for this grid alone.
+    if (o == Outcome::gave_up || s.ruled_out != ruled_out) {
         keep_clauses(s, clauses);
     }
     if (o == Outcome::gave_up) {
@@ -712,7 +712,6 @@ Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f, const Tally
             held = held && digits[c] != 0;
             path[c] = held && !single(t.cand[c]) ? digits[c] : 0;
         }
-        keep_clauses(s, clauses);
     }
     return o;
 }

@@ -693,6 +693,8 @@ bool rule_out(Learner &s, const Frame &f, std::int32_t base)
         }
     }
     cancel_until(s, dead);
+    // One decision a level, each in a cell of its own: the buffer's 81
+    // places are enough.
     s.conflict_size = 0;
     for (std::int32_t level = base + 1; level <= dead; ++level) {
         s.conflict_buffer[s.conflict_size++] = fails(s.trail[s.level_start[level]]);
