@@ -304,6 +304,31 @@ Outcome other_than(CellCheck &check, Learner &s, const Frame &f, const std::uint
     return o;
 }
 
+// A completion of board `b` other than `grid` by a trade of two digits in
+// some of its cells, in `other` when made, counted in the cell's work: most
+// often, where there is another, there is one of these, which the search
+// that learns can take long to reach, as it looks among all the grids that
+// differ anywhere.
+bool traded_other(CellCheck &check, const Board &b, const std::uint32_t *grid,
+                  std::uint32_t *other)
+{
+    Tally t{};
+    Tally made{};
+    for (std::int32_t c = 0; c < cells; ++c) {
+        t.cand[c] = b.cand[c];
+        made.cand[c] = static_cast<Set>(1U << (grid[c] - 1U));
+    }
+    std::uint32_t tries = 0;
+    const bool traded = trade_any(t, made, tries);
+    check.steps += tries * trade_steps;
+    if (traded) {
+        for (std::int32_t c = 0; c < cells; ++c) {
+            other[c] = static_cast<std::uint32_t>(std::countr_zero(made.cand[c]) + 1);
+        }
+    }
+    return traded;
+}
+
 // Whether grid a comes before grid b in the program's order.
 bool comes_before(const std::uint32_t *a, const std::uint32_t *b)
 {
@@ -333,6 +358,7 @@ struct Witnesses {
     Allowance a;
     std::uint32_t prefix[cells]; // the digits the cells are held at, in reading order
     std::int32_t held;           // how many of them the search that learns holds, -1 none
+    Set dead;                    // the digits the last question showed not to complete
 };
 
 // The cell held at the digit: the search that learns lets go of what it
@@ -362,10 +388,16 @@ void take_completion(const Learner &s, Tally &witness)
 // as a probe on top of the cells held at level 1; with `quick`, the
 // question gives up there, and where the quick search's first boards do.
 // Without `quick` the witness is a completion of `t`, which a trade of
-// digits may turn into one with `bit` in the cell.
+// digits may turn into one with `bit` in the cell. `digits`, the cell's
+// digits still to be asked, `bit` the least of them, go to the search that
+// learns as one question: one proof that none completes, where one for
+// each would find much the same dead ends again. Found then may be with
+// another of them in the cell, in the witness; dead tells of all of them
+// (w.dead holds the digits shown not to complete).
 Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness,
-            bool quick = false)
+            bool quick = false, Set digits = 0)
 {
+    w.dead = bit;
     ++w.a.boards;
     Tally next = t;
     if (!put(next, cell, bit)) {
@@ -431,6 +463,12 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     probe.probe = cell * 9 + std::countr_zero(bit);
     probe.rules_after = probe_rules_after;
     probe.ruled = ruled;
+    if ((digits & ~bit) != 0) {
+        // What the rules took out with the digit alone is not held then.
+        probe.probe_digits = digits;
+        probe.ruled = nullptr;
+        w.dead = digits;
+    }
     ++w.check.searches;
     const Outcome p = explore(s, w.f, probe);
     w.check.steps += s.steps - before;
@@ -464,6 +502,14 @@ Set below_digit(std::uint32_t digit)
     return digit == 0 ? Set{0} : static_cast<Set>(bit_of(digit) - 1U);
 }
 
+// The digits still to ask in a cell after a question: those below the
+// witness's digit where it found a completion, else those it did not show
+// dead.
+Set left_to_ask(Outcome o, Set found, Set dead)
+{
+    return static_cast<Set>(o == Outcome::found ? found - 1U : ~dead);
+}
+
 // The least completion of `t` from cell `from` on, the cells before held,
 // from a witness that completes it. Before the floor's cell nothing is
 // asked, in it only the digits from the floor's up, and below the floor's
@@ -489,14 +535,13 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
         if (c == floor.cell) {
             below = static_cast<Set>(below & ~below_digit(floor.digit));
         }
-        for (Set rest = below; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
-            const Outcome o = ask(w, t, c, static_cast<Set>(rest & -rest), witness);
+        for (Set rest = below; rest != 0;) {
+            const auto bit = static_cast<Set>(rest & -rest);
+            const Outcome o = ask(w, t, c, bit, witness, false, rest);
             if (o == Outcome::gave_up) {
                 return o;
             }
-            if (o == Outcome::found) {
-                break;
-            }
+            rest = static_cast<Set>(rest & left_to_ask(o, witness.cand[c], w.dead));
         }
         // The witness completes the board with its digit here, so this
         // cannot fail.
@@ -534,23 +579,29 @@ Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*
         const Tally &before = kept[c];
         const auto above =
             static_cast<Set>(before.cand[c] & ~(first.cand[c] | (first.cand[c] - 1U)));
-        for (Set rest = above; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+        // The least digit above the least's that completes, asked as in
+        // least_from: the witness holds the least found so far.
+        bool any = false;
+        for (Set rest = above; rest != 0;) {
             const auto bit = static_cast<Set>(rest & -rest);
-            o = ask(w, before, c, bit, witness);
+            o = ask(w, before, c, bit, witness, false, rest);
             if (o == Outcome::gave_up) {
                 return o;
             }
+            any = any || o == Outcome::found;
+            rest = static_cast<Set>(rest & left_to_ask(o, witness.cand[c], w.dead));
+        }
+        if (any) {
+            const Set bit = witness.cand[c];
+            Tally from = before;
+            static_cast<void>(put(from, c, bit));
+            hold(w, c, bit);
+            o = least_from(w, from, c + 1, witness, nullptr);
             if (o == Outcome::found) {
-                Tally from = before;
-                static_cast<void>(put(from, c, bit));
-                hold(w, c, bit);
-                o = least_from(w, from, c + 1, witness, nullptr);
-                if (o == Outcome::found) {
-                    read_tally(witness, least[1]);
-                    reached = 2;
-                }
-                return o;
+                read_tally(witness, least[1]);
+                reached = 2;
             }
+            return o;
         }
     }
     return Outcome::dead;
@@ -731,7 +782,7 @@ Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f, const Tally
 void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Board &b, bool two)
 {
     Proof &pr = g_kept.proof;
-    Witnesses w{check, s, f, Allowance{0, witness_boards}, {}, -1};
+    Witnesses w{check, s, f, Allowance{0, witness_boards}, {}, -1, 0};
     Tally t;
     Tally witness;
     std::uint32_t found[2][cells];
@@ -957,12 +1008,14 @@ void prove(CellCheck &check)
             read_completion(s, pr.least[0]);
         }
         keep_completion(pr.least[0]);
-        o = other_than(check, s, f, pr.least[0], other, open, hard);
-        if (o != Outcome::found) {
-            pr.kind = o == Outcome::dead ? Known::one : Known::tried;
-            return;
+        if (!traded_other(check, b, pr.least[0], pr.least[1])) {
+            o = other_than(check, s, f, pr.least[0], other, open, hard);
+            if (o != Outcome::found) {
+                pr.kind = o == Outcome::dead ? Known::one : Known::tried;
+                return;
+            }
+            read_completion(s, pr.least[1]);
         }
-        read_completion(s, pr.least[1]);
         prove_by_witnesses(check, s, f, b, true);
         return;
     }

@@ -641,6 +641,23 @@ bool hold_board(Learner &s, const Board &b)
     return true;
 }
 
+// The probe at its level: its choice, or its cell without the digits that
+// are not among the probe's digits.
+bool hold_probe(Learner &s, const Walk &walk)
+{
+    if (walk.probe_digits == 0) {
+        return hold(s, holds(walk.probe));
+    }
+    const std::int32_t cell = walk.probe / 9;
+    for (Set out = static_cast<Set>(all_digits & ~walk.probe_digits); out != 0;
+         out = static_cast<Set>(out & (out - 1U))) {
+        if (!hold(s, fails(cell * 9 + std::countr_zero(out)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // All the rules on the board of the choices still open, which `ruled`
 // keeps; what they take out is held at the current level. False when they
 // find the board dead.
@@ -822,7 +839,7 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
             // The probe, and again after a clause learned below it has
             // taken it back.
             s.level_start[++s.levels] = s.trail_size;
-            if (!hold(s, holds(walk.probe)) || (have_ruled && !hold_board(s, ruled))) {
+            if (!hold_probe(s, walk) || (have_ruled && !hold_board(s, ruled))) {
                 return Outcome::dead;
             }
             ask_probe = true;
