@@ -6,6 +6,7 @@
 // search may hide a fault of one of them.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -486,6 +487,7 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         Outcome outcome;
         bool at_once; // dead with no conflict, or with one before any choice
         const Board *ruled = nullptr;
+        Set digits = 0; // the probe's cell may take any of these
     };
     // Boards as the rules might have left them with the probe: box 5's
     // cells in row 3 without their 9, and cell 39 without its 1.
@@ -514,26 +516,35 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         {"9 at 39, the rules asked at once", nine_at_39, 0, Outcome::found, false},
         {"9 at 39, the rules' board given", nine_at_39, never, Outcome::found, false, &no_nine},
         {"1 at 39, a board without it given", one_at_39, never, Outcome::dead, true, &no_one},
+        {"1 or 2 in the box", one_at_1, never, Outcome::dead, true, nullptr, 0x3},
+        {"1 or 4 in the box", one_at_1, never, Outcome::found, false, nullptr, 0x9},
+        {"1 or 9 at 39", one_at_39, never, Outcome::found, false, nullptr, 0x101},
+        {"1 or 9 at 39, the rules asked at once", one_at_39, 0, Outcome::found, false, nullptr, 0x101},
     };
     for (const Case &c : cases) {
         Walk w{0, true, true, true, 1000000, false};
         w.probe = c.choice;
         w.rules_after = c.rules_after;
         w.ruled = c.ruled;
+        w.probe_digits = c.digits;
         const std::uint64_t before = s.conflicts;
         EXPECT_EQ(explore(s, f, w), c.outcome) << c.name;
         if (c.outcome == Outcome::dead) {
             EXPECT_EQ(s.conflicts - before > 1U, !c.at_once) << c.name;
         }
         if (c.outcome == Outcome::found) {
-            EXPECT_GT(s.value[c.choice], 0) << c.name;
+            // The probe's digit; of its digits, the greatest, the other
+            // being dead here.
+            const std::int32_t held =
+                c.digits == 0 ? c.choice : c.choice / 9 * 9 + 15 - std::countl_zero(c.digits);
+            EXPECT_GT(s.value[held], 0) << c.name;
             for (const std::int32_t cell : {0, 10, 20}) {
                 const std::int8_t *digit = &s.value[static_cast<std::ptrdiff_t>(cell) * 9];
                 EXPECT_TRUE(digit[0] > 0 || digit[1] > 0 || digit[2] > 0)
                     << c.name << ": cell " << cell;
             }
         }
-        if (c.choice == nine_at_39) {
+        if (c.choice == nine_at_39 || (c.digits == 0x101 && c.rules_after == 0)) {
             // Box 3's 9 is in row 3, so box 5's cells there lose theirs: the
             // rules see that, or the board given says so, and it is held
             // where the probe is.
