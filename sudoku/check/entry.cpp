@@ -176,6 +176,16 @@ constexpr std::uint32_t probe_rules_after = 2000;
 constexpr std::uint32_t question_boards = 2 * quick_unit;
 constexpr std::uint32_t ruled_boards = 3 * quick_unit;
 constexpr std::uint32_t witness_boards = 40 * quick_unit;
+// A question past that allowance may still take a few boards; one that the
+// search that learns has taken deep_after steps over, deep_boards more. The
+// tests build the check with deep_after at 0 too, so that the quick search
+// goes on from the rules' board on every question the rules leave open.
+constexpr std::uint32_t late_boards = quick_unit / 2;
+#ifndef SUDOKU_CHECK_DEEP
+#define SUDOKU_CHECK_DEEP 3000
+#endif
+constexpr std::uint32_t deep_after = SUDOKU_CHECK_DEEP;
+constexpr std::uint32_t deep_boards = 8 * quick_unit;
 // The walk in order goes first on grids of this many givens or fewer, and
 // may take a board for each open cell and this many more.
 constexpr std::int32_t walked_givens = 11;
@@ -415,15 +425,17 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         }
     }
     // Once the quick search has used its allowance, every question goes to
-    // the search that learns.
+    // the search that learns after a few boards, enough for most that
+    // complete.
     Outcome o = Outcome::gave_up;
-    Allowance one{0, w.a.boards <= w.a.most ? question_boards : 0};
+    const bool within = w.a.boards <= w.a.most;
+    Allowance one{0, within ? question_boards : late_boards};
     if (one.most > 0) {
         o = find_completion(next, witness, witness.cand, one);
     }
     Board b{};
     const Board *ruled = nullptr; // the board the rules settled, when they did
-    if (o == Outcome::gave_up && one.most > 0 && !quick) {
+    if (o == Outcome::gave_up && within && !quick) {
         // A dead end that the singles take long to show is most often
         // one that the rules show at once, some only with the matching
         // taken again as long as it takes something: all the rules settle
@@ -470,7 +482,27 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         w.dead = digits;
     }
     ++w.check.searches;
-    const Outcome p = explore(s, w.f, probe);
+    if (ruled != nullptr) {
+        probe.max_steps = deep_after;
+    }
+    Outcome p = explore(s, w.f, probe);
+    if (p == Outcome::gave_up && ruled != nullptr && s.steps - before > deep_after) {
+        // The two searches go wrong on different questions: where the one
+        // that learns takes long, the quick search often needs only some
+        // more boards than it was given. It goes on from the rules' board
+        // for as many again and more, and then the search that learns goes
+        // on from what it has learned.
+        Allowance deep{0, deep_boards};
+        const Outcome d = find_completion(next, witness, witness.cand, deep);
+        w.a.boards += deep.boards;
+        if (d != Outcome::gave_up) {
+            w.check.steps += s.steps - before;
+            w.dead = bit;
+            return d;
+        }
+        probe.max_steps = unbounded;
+        p = explore(s, w.f, probe);
+    }
     w.check.steps += s.steps - before;
     if (p == Outcome::found) {
         take_completion(s, witness);
