@@ -255,7 +255,8 @@ struct Walk {
     // settled with the probe already, `ruled`, is held with it from the start.
     // With `probe_digits`, the probe's level holds only that the probe's cell
     // takes one of those digits: one question for them all, dead when none
-    // of them can hold.
+    // of them can hold. The cell is decided first, at its least digit left,
+    // so that a completion found has the least of them that completes.
     std::int32_t probe = -1;
     std::uint32_t rules_after = ~std::uint32_t{0};
     const Board *ruled = nullptr;

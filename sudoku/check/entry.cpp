@@ -401,9 +401,9 @@ void take_completion(const Learner &s, Tally &witness)
 // digits may turn into one with `bit` in the cell. `digits`, the cell's
 // digits still to be asked, `bit` the least of them, go to the search that
 // learns as one question: one proof that none completes, where one for
-// each would find much the same dead ends again. Found then may be with
-// another of them in the cell, in the witness; dead tells of all of them
-// (w.dead holds the digits shown not to complete).
+// each would find much the same dead ends again. Found then has the least
+// of them that completes in the cell, in the witness (where another search
+// answers, `bit`); w.dead holds the digits shown not to complete.
 Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness,
             bool quick = false, Set digits = 0)
 {
@@ -479,7 +479,6 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         // What the rules took out with the digit alone is not held then.
         probe.probe_digits = digits;
         probe.ruled = nullptr;
-        w.dead = digits;
     }
     ++w.check.searches;
     if (ruled != nullptr) {
@@ -506,6 +505,10 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     w.check.steps += s.steps - before;
     if (p == Outcome::found) {
         take_completion(s, witness);
+    }
+    if (probe.probe_digits != 0) {
+        // The completion found has the least of the digits that completes.
+        w.dead = p == Outcome::found ? static_cast<Set>(digits & (witness.cand[cell] - 1U)) : digits;
     }
     return p;
 }
@@ -534,12 +537,12 @@ Set below_digit(std::uint32_t digit)
     return digit == 0 ? Set{0} : static_cast<Set>(bit_of(digit) - 1U);
 }
 
-// The digits still to ask in a cell after a question: those below the
-// witness's digit where it found a completion, else those it did not show
-// dead.
+// The digits still to ask in a cell after a question: those it did not
+// show dead, and where it found a completion, only those below the
+// witness's digit.
 Set left_to_ask(Outcome o, Set found, Set dead)
 {
-    return static_cast<Set>(o == Outcome::found ? found - 1U : ~dead);
+    return static_cast<Set>(~dead & (o == Outcome::found ? found - 1U : all_digits));
 }
 
 // The least completion of `t` from cell `from` on, the cells before held,

@@ -845,8 +845,14 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
             ask_probe = true;
             continue;
         }
+        // A probe of several digits decides its cell first, at its least
+        // digit left: a completion found then has the least of them that
+        // completes, as a probe of each in turn would have found it.
+        const std::int32_t probed = walk.probe / 9;
         const std::int32_t x =
-            next_choice(s, run == 0 ? walk.reading_end : 0, s.steps - start >= fewest_steps);
+            walk.probe_digits != 0 && !single(s.digits[probed])
+                ? probed * 9 + std::countr_zero(s.digits[probed])
+                : next_choice(s, run == 0 ? walk.reading_end : 0, s.steps - start >= fewest_steps);
         s.steps += 8; // the scan for it
         if (x < 0) {
             return Outcome::found;
