@@ -6,7 +6,6 @@
 // search may hide a fault of one of them.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <string>
 #include <vector>
 
@@ -487,7 +486,8 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         Outcome outcome;
         bool at_once; // dead with no conflict, or with one before any choice
         const Board *ruled = nullptr;
-        Set digits = 0; // the probe's cell may take any of these
+        Set digits = 0;         // the probe's cell may take any of these
+        std::int32_t holds = -1; // the choice a completion found holds; -1 the probe
     };
     // Boards as the rules might have left them with the probe: box 5's
     // cells in row 3 without their 9, and cell 39 without its 1.
@@ -505,6 +505,7 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
     no_one.cand[39] = static_cast<Set>(all_digits & ~1U);
     constexpr std::int32_t one_at_1 = 1 * 9 + 0;
     constexpr std::int32_t four_at_1 = 1 * 9 + 3;
+    constexpr std::int32_t nine_at_1 = 1 * 9 + 8;
     constexpr std::int32_t one_at_39 = 39 * 9 + 0;
     constexpr std::int32_t nine_at_39 = 39 * 9 + 8;
     const Case cases[] = {
@@ -517,9 +518,13 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         {"9 at 39, the rules' board given", nine_at_39, never, Outcome::found, false, &no_nine},
         {"1 at 39, a board without it given", one_at_39, never, Outcome::dead, true, &no_one},
         {"1 or 2 in the box", one_at_1, never, Outcome::dead, true, nullptr, 0x3},
-        {"1 or 4 in the box", one_at_1, never, Outcome::found, false, nullptr, 0x9},
-        {"1 or 9 at 39", one_at_39, never, Outcome::found, false, nullptr, 0x101},
-        {"1 or 9 at 39, the rules asked at once", one_at_39, 0, Outcome::found, false, nullptr, 0x101},
+        {"1 or 4 in the box", one_at_1, never, Outcome::found, false, nullptr, 0x9, four_at_1},
+        {"9 in the box", nine_at_1, never, Outcome::found, false},
+        {"4 to 9 in the box: the least, not the last", four_at_1, never, Outcome::found, false,
+         nullptr, 0x1F8},
+        {"1 or 9 at 39", one_at_39, never, Outcome::found, false, nullptr, 0x101, nine_at_39},
+        {"1 or 9 at 39, the rules asked at once", one_at_39, 0, Outcome::found, false, nullptr,
+         0x101, nine_at_39},
     };
     for (const Case &c : cases) {
         Walk w{0, true, true, true, 1000000, false};
@@ -533,18 +538,14 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
             EXPECT_EQ(s.conflicts - before > 1U, !c.at_once) << c.name;
         }
         if (c.outcome == Outcome::found) {
-            // The probe's digit; of its digits, the greatest, the other
-            // being dead here.
-            const std::int32_t held =
-                c.digits == 0 ? c.choice : c.choice / 9 * 9 + 15 - std::countl_zero(c.digits);
-            EXPECT_GT(s.value[held], 0) << c.name;
+            EXPECT_GT(s.value[c.holds < 0 ? c.choice : c.holds], 0) << c.name;
             for (const std::int32_t cell : {0, 10, 20}) {
                 const std::int8_t *digit = &s.value[static_cast<std::ptrdiff_t>(cell) * 9];
                 EXPECT_TRUE(digit[0] > 0 || digit[1] > 0 || digit[2] > 0)
                     << c.name << ": cell " << cell;
             }
         }
-        if (c.choice == nine_at_39 || (c.digits == 0x101 && c.rules_after == 0)) {
+        if (c.choice == nine_at_39 || (c.holds == nine_at_39 && c.rules_after == 0)) {
             // Box 3's 9 is in row 3, so box 5's cells there lose theirs: the
             // rules see that, or the board given says so, and it is held
             // where the probe is.
