@@ -319,8 +319,7 @@ Outcome other_than(CellCheck &check, Learner &s, const Frame &f, const std::uint
 // often, where there is another, there is one of these, which the search
 // that learns can take long to reach, as it looks among all the grids that
 // differ anywhere.
-bool traded_other(CellCheck &check, const Board &b, const std::uint32_t *grid,
-                  std::uint32_t *other)
+bool traded_other(CellCheck &check, const Board &b, const std::uint32_t *grid, std::uint32_t *other)
 {
     Tally t{};
     Tally made{};
@@ -508,7 +507,8 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     }
     if (probe.probe_digits != 0) {
         // The completion found has the least of the digits that completes.
-        w.dead = p == Outcome::found ? static_cast<Set>(digits & (witness.cand[cell] - 1U)) : digits;
+        w.dead =
+            p == Outcome::found ? static_cast<Set>(digits & (witness.cand[cell] - 1U)) : digits;
     }
     return p;
 }

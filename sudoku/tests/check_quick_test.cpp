@@ -599,8 +599,8 @@ TEST(QuickSearch, TradesTwoDigitsForAnotherCompletion)
         Set changed = 0;
         for (std::int32_t c = 0; c < cells; ++c) {
             ASSERT_NE(g.cand[c] & t.cand[c], 0) << givens << " cell " << c;
-            changed = static_cast<Set>(changed |
-                                       (g.cand[c] == first.cand[c] ? 0U : g.cand[c] | first.cand[c]));
+            changed = static_cast<Set>(
+                changed | (g.cand[c] == first.cand[c] ? 0U : g.cand[c] | first.cand[c]));
         }
         ASSERT_EQ(count(changed), 2) << givens;
         if (kept == 0) {

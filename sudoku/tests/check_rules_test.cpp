@@ -484,10 +484,10 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         std::int32_t choice;
         std::uint32_t rules_after;
         Outcome outcome;
-        bool at_once; // dead with no conflict, or with one before any choice
-        const Board *ruled = nullptr;
-        Set digits = 0;         // the probe's cell may take any of these
+        bool at_once;            // dead with no conflict, or with one before any choice
+        Set digits = 0;          // the probe's cell may take any of these
         std::int32_t holds = -1; // the choice a completion found holds; -1 the probe
+        const Board *ruled = nullptr;
     };
     // Boards as the rules might have left them with the probe: box 5's
     // cells in row 3 without their 9, and cell 39 without its 1.
@@ -515,16 +515,18 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         {"1 at 39, the rules asked at once", one_at_39, 0, Outcome::dead, true},
         {"1 at 39, the rules never asked", one_at_39, never, Outcome::dead, false},
         {"9 at 39, the rules asked at once", nine_at_39, 0, Outcome::found, false},
-        {"9 at 39, the rules' board given", nine_at_39, never, Outcome::found, false, &no_nine},
-        {"1 at 39, a board without it given", one_at_39, never, Outcome::dead, true, &no_one},
-        {"1 or 2 in the box", one_at_1, never, Outcome::dead, true, nullptr, 0x3},
-        {"1 or 4 in the box", one_at_1, never, Outcome::found, false, nullptr, 0x9, four_at_1},
+        {"9 at 39, the rules' board given", nine_at_39, never, Outcome::found, false, 0, -1,
+         &no_nine},
+        {"1 at 39, a board without it given", one_at_39, never, Outcome::dead, true, 0, -1,
+         &no_one},
+        {"1 or 2 in the box", one_at_1, never, Outcome::dead, true, 0x3},
+        {"1 or 4 in the box", one_at_1, never, Outcome::found, false, 0x9, four_at_1},
         {"9 in the box", nine_at_1, never, Outcome::found, false},
         {"4 to 9 in the box: the least, not the last", four_at_1, never, Outcome::found, false,
-         nullptr, 0x1F8},
-        {"1 or 9 at 39", one_at_39, never, Outcome::found, false, nullptr, 0x101, nine_at_39},
-        {"1 or 9 at 39, the rules asked at once", one_at_39, 0, Outcome::found, false, nullptr,
-         0x101, nine_at_39},
+         0x1F8},
+        {"1 or 9 at 39", one_at_39, never, Outcome::found, false, 0x101, nine_at_39},
+        {"1 or 9 at 39, the rules asked at once", one_at_39, 0, Outcome::found, false, 0x101,
+         nine_at_39},
     };
     for (const Case &c : cases) {
         Walk w{0, true, true, true, 1000000, false};
