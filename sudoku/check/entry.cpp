@@ -402,7 +402,7 @@ void take_completion(const Learner &s, Tally &witness)
 // learns as one question: one proof that none completes, where one for
 // each would find much the same dead ends again. Found then has the least
 // of them that completes in the cell, in the witness (where another search
-// answers, `bit`); w.dead holds the digits shown not to complete.
+// answers, `bit`); dead tells of the digits in w.dead.
 Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness,
             bool quick = false, Set digits = 0)
 {
@@ -506,9 +506,7 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         take_completion(s, witness);
     }
     if (probe.probe_digits != 0) {
-        // The completion found has the least of the digits that completes.
-        w.dead =
-            p == Outcome::found ? static_cast<Set>(digits & (witness.cand[cell] - 1U)) : digits;
+        w.dead = digits;
     }
     return p;
 }
@@ -535,14 +533,6 @@ Set bit_of(std::uint32_t digit)
 Set below_digit(std::uint32_t digit)
 {
     return digit == 0 ? Set{0} : static_cast<Set>(bit_of(digit) - 1U);
-}
-
-// The digits still to ask in a cell after a question: those it did not
-// show dead, and where it found a completion, only those below the
-// witness's digit.
-Set left_to_ask(Outcome o, Set found, Set dead)
-{
-    return static_cast<Set>(~dead & (o == Outcome::found ? found - 1U : all_digits));
 }
 
 // The least completion of `t` from cell `from` on, the cells before held,
@@ -576,7 +566,10 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
             if (o == Outcome::gave_up) {
                 return o;
             }
-            rest = static_cast<Set>(rest & left_to_ask(o, witness.cand[c], w.dead));
+            if (o == Outcome::found) {
+                break;
+            }
+            rest = static_cast<Set>(rest & ~w.dead);
         }
         // The witness completes the board with its digit here, so this
         // cannot fail.
@@ -614,29 +607,26 @@ Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*
         const Tally &before = kept[c];
         const auto above =
             static_cast<Set>(before.cand[c] & ~(first.cand[c] | (first.cand[c] - 1U)));
-        // The least digit above the least's that completes, asked as in
-        // least_from: the witness holds the least found so far.
-        bool any = false;
         for (Set rest = above; rest != 0;) {
             const auto bit = static_cast<Set>(rest & -rest);
             o = ask(w, before, c, bit, witness, false, rest);
             if (o == Outcome::gave_up) {
                 return o;
             }
-            any = any || o == Outcome::found;
-            rest = static_cast<Set>(rest & left_to_ask(o, witness.cand[c], w.dead));
-        }
-        if (any) {
-            const Set bit = witness.cand[c];
-            Tally from = before;
-            static_cast<void>(put(from, c, bit));
-            hold(w, c, bit);
-            o = least_from(w, from, c + 1, witness, nullptr);
             if (o == Outcome::found) {
-                read_tally(witness, least[1]);
-                reached = 2;
+                // The least of them that completes, in the witness.
+                const Set least_bit = witness.cand[c];
+                Tally from = before;
+                static_cast<void>(put(from, c, least_bit));
+                hold(w, c, least_bit);
+                o = least_from(w, from, c + 1, witness, nullptr);
+                if (o == Outcome::found) {
+                    read_tally(witness, least[1]);
+                    reached = 2;
+                }
+                return o;
             }
-            return o;
+            rest = static_cast<Set>(rest & ~w.dead);
         }
     }
     return Outcome::dead;
