@@ -350,6 +350,15 @@ const Worst worst[] = {
      8400, "search, 30 minutes from seeds 1641 to 1645"},
     {".......4. ......39. ...6....5 ........7 ..7...5.. ..6..5..3 ..8..6... ......1.. ..5..92..", 2,
      14500, "search, 30 minutes from seeds 1641 to 1645"},
+    // The two worst, in instructions, of a search of 30 minutes from seeds
+    // 1671 to 1675 against the digits of a cell asked as one question:
+    // grids of 18 givens where questions of the least's first cells
+    // that do complete take the search that learns thousands of steps and
+    // the quick search thousands of boards.
+    {".9.....4. .863..7.. 7........ ......81. .....1... ....2.... .....74.. ...5..... ....4.157", 2,
+     18400, "search, 30 minutes from seeds 1671 to 1675"},
+    {".......4. ..23..76. 736...... ....1.... .....8... ...9...1. .....74.. ...5..... ....4.1.7", 2,
+     17700, "search, 30 minutes from seeds 1671 to 1675"},
 };
 
 std::string grid_text(const char *rows)
