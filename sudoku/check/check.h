@@ -253,9 +253,14 @@ struct Walk {
     // probe's level holds: they end the search when they find it dead, and
     // what they take out is held at that level. A board that the rules have
     // settled with the probe already, `ruled`, is held with it from the start.
+    // With `probe_digits`, the probe's level holds only that the probe's cell
+    // takes one of those digits: one question for them all, dead when none
+    // of them can hold. The cell is decided first, at its least digit left,
+    // so that a completion found has the least of them that completes.
     std::int32_t probe = -1;
     std::uint32_t rules_after = ~std::uint32_t{0};
     const Board *ruled = nullptr;
+    Set probe_digits = 0;
     // Where a run in reading order may be stuck under a wrong choice: once
     // it has taken stuck_after steps, and again each time it has taken
     // twice as many, all the rules settle the board of its deepest level,
@@ -328,6 +333,11 @@ Outcome find_completion(const Tally &t, Tally &out, const Set *hint, Allowance &
 // `after`. `tries` counts the trades tried.
 bool trade(const Tally &before, const Tally &after, std::int32_t cell, Set bit, Tally &grid,
            std::uint32_t &tries);
+// A completion of `t` other than `grid`, a complete grid within it, made by
+// trading two digits in some of its cells alone; the first cell in reading
+// order, and its least digit, first. Left in `grid` when made; `tries`
+// counts the trades tried.
+bool trade_any(const Tally &t, Tally &grid, std::uint32_t &tries);
 
 // The last complete grid the search found: each cell's digit, as a
 // candidate set of one.

@@ -176,6 +176,16 @@ constexpr std::uint32_t probe_rules_after = 2000;
 constexpr std::uint32_t question_boards = 2 * quick_unit;
 constexpr std::uint32_t ruled_boards = 3 * quick_unit;
 constexpr std::uint32_t witness_boards = 40 * quick_unit;
+// A question past that allowance may still take a few boards; one that the
+// search that learns has taken deep_after steps over, deep_boards more. The
+// tests build the check with deep_after at 0 too, so that the quick search
+// goes on from the rules' board on every question the rules leave open.
+constexpr std::uint32_t late_boards = quick_unit / 2;
+#ifndef SUDOKU_CHECK_DEEP
+#define SUDOKU_CHECK_DEEP 3000
+#endif
+constexpr std::uint32_t deep_after = SUDOKU_CHECK_DEEP;
+constexpr std::uint32_t deep_boards = 8 * quick_unit;
 // The walk in order goes first on grids of this many givens or fewer, and
 // may take a board for each open cell and this many more.
 constexpr std::int32_t walked_givens = 11;
@@ -304,6 +314,30 @@ Outcome other_than(CellCheck &check, Learner &s, const Frame &f, const std::uint
     return o;
 }
 
+// A completion of board `b` other than `grid` by a trade of two digits in
+// some of its cells, in `other` when made, counted in the cell's work: most
+// often, where there is another, there is one of these, which the search
+// that learns can take long to reach, as it looks among all the grids that
+// differ anywhere.
+bool traded_other(CellCheck &check, const Board &b, const std::uint32_t *grid, std::uint32_t *other)
+{
+    Tally t{};
+    Tally made{};
+    for (std::int32_t c = 0; c < cells; ++c) {
+        t.cand[c] = b.cand[c];
+        made.cand[c] = static_cast<Set>(1U << (grid[c] - 1U));
+    }
+    std::uint32_t tries = 0;
+    const bool traded = trade_any(t, made, tries);
+    check.steps += tries * trade_steps;
+    if (traded) {
+        for (std::int32_t c = 0; c < cells; ++c) {
+            other[c] = static_cast<std::uint32_t>(std::countr_zero(made.cand[c]) + 1);
+        }
+    }
+    return traded;
+}
+
 // Whether grid a comes before grid b in the program's order.
 bool comes_before(const std::uint32_t *a, const std::uint32_t *b)
 {
@@ -333,6 +367,7 @@ struct Witnesses {
     Allowance a;
     std::uint32_t prefix[cells]; // the digits the cells are held at, in reading order
     std::int32_t held;           // how many of them the search that learns holds, -1 none
+    Set dead;                    // the digits the last question showed not to complete
 };
 
 // The cell held at the digit: the search that learns lets go of what it
@@ -362,10 +397,16 @@ void take_completion(const Learner &s, Tally &witness)
 // as a probe on top of the cells held at level 1; with `quick`, the
 // question gives up there, and where the quick search's first boards do.
 // Without `quick` the witness is a completion of `t`, which a trade of
-// digits may turn into one with `bit` in the cell.
+// digits may turn into one with `bit` in the cell. `digits`, the cell's
+// digits still to be asked, `bit` the least of them, go to the search that
+// learns as one question: one proof that none completes, where one for
+// each would find much the same dead ends again. Found then has the least
+// of them that completes in the cell, in the witness (where another search
+// answers, `bit`); dead tells of the digits in w.dead.
 Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness,
-            bool quick = false)
+            bool quick = false, Set digits = 0)
 {
+    w.dead = bit;
     ++w.a.boards;
     Tally next = t;
     if (!put(next, cell, bit)) {
@@ -383,15 +424,17 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         }
     }
     // Once the quick search has used its allowance, every question goes to
-    // the search that learns.
+    // the search that learns after a few boards, enough for most that
+    // complete.
     Outcome o = Outcome::gave_up;
-    Allowance one{0, w.a.boards <= w.a.most ? question_boards : 0};
+    const bool within = w.a.boards <= w.a.most;
+    Allowance one{0, within ? question_boards : late_boards};
     if (one.most > 0) {
         o = find_completion(next, witness, witness.cand, one);
     }
     Board b{};
     const Board *ruled = nullptr; // the board the rules settled, when they did
-    if (o == Outcome::gave_up && one.most > 0 && !quick) {
+    if (o == Outcome::gave_up && within && !quick) {
         // A dead end that the singles take long to show is most often
         // one that the rules show at once, some only with the matching
         // taken again as long as it takes something: all the rules settle
@@ -431,11 +474,39 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     probe.probe = cell * 9 + std::countr_zero(bit);
     probe.rules_after = probe_rules_after;
     probe.ruled = ruled;
+    if ((digits & ~bit) != 0) {
+        // What the rules took out with the digit alone is not held then.
+        probe.probe_digits = digits;
+        probe.ruled = nullptr;
+    }
     ++w.check.searches;
-    const Outcome p = explore(s, w.f, probe);
+    if (ruled != nullptr) {
+        probe.max_steps = deep_after;
+    }
+    Outcome p = explore(s, w.f, probe);
+    if (p == Outcome::gave_up && ruled != nullptr && s.steps - before > deep_after) {
+        // The two searches go wrong on different questions: where the one
+        // that learns takes long, the quick search often needs only some
+        // more boards than it was given. It goes on from the rules' board
+        // for as many again and more, and then the search that learns goes
+        // on from what it has learned.
+        Allowance deep{0, deep_boards};
+        const Outcome d = find_completion(next, witness, witness.cand, deep);
+        w.a.boards += deep.boards;
+        if (d != Outcome::gave_up) {
+            w.check.steps += s.steps - before;
+            w.dead = bit;
+            return d;
+        }
+        probe.max_steps = unbounded;
+        p = explore(s, w.f, probe);
+    }
     w.check.steps += s.steps - before;
     if (p == Outcome::found) {
         take_completion(s, witness);
+    }
+    if (probe.probe_digits != 0) {
+        w.dead = digits;
     }
     return p;
 }
@@ -489,14 +560,16 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
         if (c == floor.cell) {
             below = static_cast<Set>(below & ~below_digit(floor.digit));
         }
-        for (Set rest = below; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
-            const Outcome o = ask(w, t, c, static_cast<Set>(rest & -rest), witness);
+        for (Set rest = below; rest != 0;) {
+            const auto bit = static_cast<Set>(rest & -rest);
+            const Outcome o = ask(w, t, c, bit, witness, false, rest);
             if (o == Outcome::gave_up) {
                 return o;
             }
             if (o == Outcome::found) {
                 break;
             }
+            rest = static_cast<Set>(rest & ~w.dead);
         }
         // The witness completes the board with its digit here, so this
         // cannot fail.
@@ -534,16 +607,18 @@ Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*
         const Tally &before = kept[c];
         const auto above =
             static_cast<Set>(before.cand[c] & ~(first.cand[c] | (first.cand[c] - 1U)));
-        for (Set rest = above; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
+        for (Set rest = above; rest != 0;) {
             const auto bit = static_cast<Set>(rest & -rest);
-            o = ask(w, before, c, bit, witness);
+            o = ask(w, before, c, bit, witness, false, rest);
             if (o == Outcome::gave_up) {
                 return o;
             }
             if (o == Outcome::found) {
+                // The least of them that completes, in the witness.
+                const Set least_bit = witness.cand[c];
                 Tally from = before;
-                static_cast<void>(put(from, c, bit));
-                hold(w, c, bit);
+                static_cast<void>(put(from, c, least_bit));
+                hold(w, c, least_bit);
                 o = least_from(w, from, c + 1, witness, nullptr);
                 if (o == Outcome::found) {
                     read_tally(witness, least[1]);
@@ -551,6 +626,7 @@ Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*
                 }
                 return o;
             }
+            rest = static_cast<Set>(rest & ~w.dead);
         }
     }
     return Outcome::dead;
@@ -731,7 +807,7 @@ Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f, const Tally
 void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Board &b, bool two)
 {
     Proof &pr = g_kept.proof;
-    Witnesses w{check, s, f, Allowance{0, witness_boards}, {}, -1};
+    Witnesses w{check, s, f, Allowance{0, witness_boards}, {}, -1, 0};
     Tally t;
     Tally witness;
     std::uint32_t found[2][cells];
@@ -957,12 +1033,14 @@ void prove(CellCheck &check)
             read_completion(s, pr.least[0]);
         }
         keep_completion(pr.least[0]);
-        o = other_than(check, s, f, pr.least[0], other, open, hard);
-        if (o != Outcome::found) {
-            pr.kind = o == Outcome::dead ? Known::one : Known::tried;
-            return;
+        if (!traded_other(check, b, pr.least[0], pr.least[1])) {
+            o = other_than(check, s, f, pr.least[0], other, open, hard);
+            if (o != Outcome::found) {
+                pr.kind = o == Outcome::dead ? Known::one : Known::tried;
+                return;
+            }
+            read_completion(s, pr.least[1]);
         }
-        read_completion(s, pr.least[1]);
         prove_by_witnesses(check, s, f, b, true);
         return;
     }

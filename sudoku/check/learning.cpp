@@ -641,6 +641,23 @@ bool hold_board(Learner &s, const Board &b)
     return true;
 }
 
+// The probe at its level: its choice, or its cell without the digits that
+// are not among the probe's digits.
+bool hold_probe(Learner &s, const Walk &walk)
+{
+    if (walk.probe_digits == 0) {
+        return hold(s, holds(walk.probe));
+    }
+    const std::int32_t cell = walk.probe / 9;
+    for (Set out = static_cast<Set>(all_digits & ~walk.probe_digits); out != 0;
+         out = static_cast<Set>(out & (out - 1U))) {
+        if (!hold(s, fails(cell * 9 + std::countr_zero(out)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // All the rules on the board of the choices still open, which `ruled`
 // keeps; what they take out is held at the current level. False when they
 // find the board dead.
@@ -822,14 +839,20 @@ Outcome explore(Learner &s, const Frame &f, const Walk &walk)
             // The probe, and again after a clause learned below it has
             // taken it back.
             s.level_start[++s.levels] = s.trail_size;
-            if (!hold(s, holds(walk.probe)) || (have_ruled && !hold_board(s, ruled))) {
+            if (!hold_probe(s, walk) || (have_ruled && !hold_board(s, ruled))) {
                 return Outcome::dead;
             }
             ask_probe = true;
             continue;
         }
+        // A probe of several digits decides its cell first, at its least
+        // digit left: a completion found then has the least of them that
+        // completes, as a probe of each in turn would have found it.
+        const std::int32_t probed = walk.probe / 9;
         const std::int32_t x =
-            next_choice(s, run == 0 ? walk.reading_end : 0, s.steps - start >= fewest_steps);
+            walk.probe_digits != 0 && !single(s.digits[probed])
+                ? probed * 9 + std::countr_zero(s.digits[probed])
+                : next_choice(s, run == 0 ? walk.reading_end : 0, s.steps - start >= fewest_steps);
         s.steps += 8; // the scan for it
         if (x < 0) {
             return Outcome::found;

@@ -354,8 +354,11 @@ namespace
 // can trade the two digits and stay a sudoku grid; the least such set
 // holding the cell is the cell with every cell bound to it through the
 // pairs, at most eighteen. The grid made is checked whole before it is
-// taken, so a grid that was not a solution makes nothing.
-bool trade_once(const Tally &t, std::int32_t cell, Set bit, Tally &grid)
+// taken, so a grid that was not a solution makes nothing. Where a cell
+// bound to it cannot take its other digit, the cells bound so far are
+// added to `reached`, when given: from any of them the trade ends the same.
+bool trade_once(const Tally &t, std::int32_t cell, Set bit, Tally &grid,
+                std::uint64_t *reached = nullptr)
 {
     const auto pair = static_cast<Set>(grid.cand[cell] | bit);
     std::uint8_t bound[18];
@@ -374,6 +377,9 @@ bool trade_once(const Tally &t, std::int32_t cell, Set bit, Tally &grid)
                 // A cell that cannot take the digit it would trade for
                 // ends the trade at once.
                 if ((t.cand[mate] & grid.cand[c]) == 0 || n == 18) {
+                    for (std::int32_t i = 0; reached != nullptr && i < n; ++i) {
+                        reached[bound[i] / 64] |= std::uint64_t{1} << (bound[i] % 64);
+                    }
                     return false;
                 }
                 in[mate] = true;
@@ -423,6 +429,28 @@ bool trade(const Tally &before, const Tally &after, std::int32_t cell, Set bit, 
             trade_once(after, cell, bit, through)) {
             grid = through;
             return true;
+        }
+    }
+    return false;
+}
+
+bool trade_any(const Tally &t, Tally &grid, std::uint32_t &tries)
+{
+    // The cells that each pair of digits has been traded from in vain.
+    std::uint64_t tried[9][9][2] = {};
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const std::int32_t held = std::countr_zero(grid.cand[c]);
+        for (Set rest = static_cast<Set>(t.cand[c] & ~grid.cand[c]); rest != 0;
+             rest = static_cast<Set>(rest & (rest - 1U))) {
+            const std::int32_t other = std::countr_zero(rest);
+            std::uint64_t *from = tried[held < other ? held : other][held < other ? other : held];
+            if ((from[c / 64] >> (c % 64) & 1U) != 0) {
+                continue;
+            }
+            ++tries;
+            if (trade_once(t, c, static_cast<Set>(rest & -rest), grid, from)) {
+                return true;
+            }
         }
     }
     return false;

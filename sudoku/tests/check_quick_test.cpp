@@ -508,3 +508,108 @@ TEST(QuickSearch, TradesDigitsOfACompletion)
     }
     EXPECT_GT(through, 100);
 }
+
+namespace
+{
+
+// Whether some of the cells that hold digit a or b in the solution `full`
+// can trade the two and keep every given: a set of them bound together
+// through their units, none of them given. Found apart from the trades:
+// the cells of the two digits joined where they share a unit.
+bool some_pair_free(const std::string &full, const std::string &givens, char a, char b)
+{
+    std::int32_t group[cells];
+    for (std::int32_t c = 0; c < cells; ++c) {
+        group[c] = c;
+    }
+    const auto root = [&group](std::int32_t c) {
+        while (group[c] != c) {
+            c = group[c];
+        }
+        return c;
+    };
+    const auto in_pair = [&](std::int32_t c) {
+        const char ch = full[static_cast<std::size_t>(c)];
+        return ch == a || ch == b;
+    };
+    for (const auto &unit : geo.unit) {
+        for (const std::uint8_t x : unit) {
+            for (const std::uint8_t y : unit) {
+                if (in_pair(x) && in_pair(y)) {
+                    group[root(x)] = root(y);
+                }
+            }
+        }
+    }
+    bool given[cells] = {};
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const bool kept = givens[static_cast<std::size_t>(c)] != '.';
+        given[root(c)] = given[root(c)] || (in_pair(c) && kept);
+    }
+    for (std::int32_t c = 0; c < cells; ++c) {
+        if (in_pair(c) && root(c) == c && !given[c]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// Another completion by a trade of two digits: made exactly when some set
+// of the cells of two digits, bound together through their units, holds no
+// given; a solution then, keeping every given and changing the cells of two
+// digits only, the first cell first, to its least other digit, when nothing
+// is given. Where none is made the grid is as it was.
+TEST(QuickSearch, TradesTwoDigitsForAnotherCompletion)
+{
+    std::mt19937 rng(1218);
+    std::int32_t made = 0;
+    std::int32_t refused = 0;
+    std::int32_t not_first = 0;
+    for (std::int32_t round = 0; round < 256; ++round) {
+        const std::string full = random_solution(rng).text();
+        std::string givens(81, '.');
+        const std::int32_t kept = round % 64;
+        for (std::int32_t k = 0; k < kept; ++k) {
+            const auto at = static_cast<std::size_t>(rng() % 81U);
+            givens[at] = full[at];
+        }
+        Tally t;
+        Tally first;
+        ASSERT_TRUE(tally_board(board_of(givens), t));
+        ASSERT_TRUE(tally_board(board_of(full), first));
+        bool expected = false;
+        for (char a = '1'; a <= '9'; ++a) {
+            for (char b = static_cast<char>(a + 1); b <= '9'; ++b) {
+                expected = expected || some_pair_free(full, givens, a, b);
+            }
+        }
+        Tally g = first;
+        std::uint32_t tries = 0;
+        ASSERT_EQ(trade_any(t, g, tries), expected) << givens;
+        if (!expected) {
+            ++refused;
+            EXPECT_EQ(std::memcmp(g.cand, first.cand, sizeof g.cand), 0) << givens;
+            continue;
+        }
+        ++made;
+        not_first += tries > 1 ? 1 : 0;
+        ASSERT_TRUE(solution(g)) << givens;
+        Set changed = 0;
+        for (std::int32_t c = 0; c < cells; ++c) {
+            ASSERT_NE(g.cand[c] & t.cand[c], 0) << givens << " cell " << c;
+            changed = static_cast<Set>(
+                changed | (g.cand[c] == first.cand[c] ? 0U : g.cand[c] | first.cand[c]));
+        }
+        ASSERT_EQ(count(changed), 2) << givens;
+        if (kept == 0) {
+            EXPECT_EQ(tries, 1U);
+            EXPECT_EQ(g.cand[0], first.cand[0] == 1U ? 2U : 1U);
+        }
+    }
+    // Both answers, and trades made after others were refused.
+    EXPECT_GT(made, 40);
+    EXPECT_GT(refused, 20);
+    EXPECT_GT(not_first, 20);
+}

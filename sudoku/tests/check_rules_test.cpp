@@ -484,7 +484,9 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         std::int32_t choice;
         std::uint32_t rules_after;
         Outcome outcome;
-        bool at_once; // dead with no conflict, or with one before any choice
+        bool at_once;            // dead with no conflict, or with one before any choice
+        Set digits = 0;          // the probe's cell may take any of these
+        std::int32_t holds = -1; // the choice a completion found holds; -1 the probe
         const Board *ruled = nullptr;
     };
     // Boards as the rules might have left them with the probe: box 5's
@@ -503,6 +505,7 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
     no_one.cand[39] = static_cast<Set>(all_digits & ~1U);
     constexpr std::int32_t one_at_1 = 1 * 9 + 0;
     constexpr std::int32_t four_at_1 = 1 * 9 + 3;
+    constexpr std::int32_t nine_at_1 = 1 * 9 + 8;
     constexpr std::int32_t one_at_39 = 39 * 9 + 0;
     constexpr std::int32_t nine_at_39 = 39 * 9 + 8;
     const Case cases[] = {
@@ -512,28 +515,39 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
         {"1 at 39, the rules asked at once", one_at_39, 0, Outcome::dead, true},
         {"1 at 39, the rules never asked", one_at_39, never, Outcome::dead, false},
         {"9 at 39, the rules asked at once", nine_at_39, 0, Outcome::found, false},
-        {"9 at 39, the rules' board given", nine_at_39, never, Outcome::found, false, &no_nine},
-        {"1 at 39, a board without it given", one_at_39, never, Outcome::dead, true, &no_one},
+        {"9 at 39, the rules' board given", nine_at_39, never, Outcome::found, false, 0, -1,
+         &no_nine},
+        {"1 at 39, a board without it given", one_at_39, never, Outcome::dead, true, 0, -1,
+         &no_one},
+        {"1 or 2 in the box", one_at_1, never, Outcome::dead, true, 0x3},
+        {"1 or 4 in the box", one_at_1, never, Outcome::found, false, 0x9, four_at_1},
+        {"9 in the box", nine_at_1, never, Outcome::found, false},
+        {"4 to 9 in the box: the least, not the last", four_at_1, never, Outcome::found, false,
+         0x1F8},
+        {"1 or 9 at 39", one_at_39, never, Outcome::found, false, 0x101, nine_at_39},
+        {"1 or 9 at 39, the rules asked at once", one_at_39, 0, Outcome::found, false, 0x101,
+         nine_at_39},
     };
     for (const Case &c : cases) {
         Walk w{0, true, true, true, 1000000, false};
         w.probe = c.choice;
         w.rules_after = c.rules_after;
         w.ruled = c.ruled;
+        w.probe_digits = c.digits;
         const std::uint64_t before = s.conflicts;
         EXPECT_EQ(explore(s, f, w), c.outcome) << c.name;
         if (c.outcome == Outcome::dead) {
             EXPECT_EQ(s.conflicts - before > 1U, !c.at_once) << c.name;
         }
         if (c.outcome == Outcome::found) {
-            EXPECT_GT(s.value[c.choice], 0) << c.name;
+            EXPECT_GT(s.value[c.holds < 0 ? c.choice : c.holds], 0) << c.name;
             for (const std::int32_t cell : {0, 10, 20}) {
                 const std::int8_t *digit = &s.value[static_cast<std::ptrdiff_t>(cell) * 9];
                 EXPECT_TRUE(digit[0] > 0 || digit[1] > 0 || digit[2] > 0)
                     << c.name << ": cell " << cell;
             }
         }
-        if (c.choice == nine_at_39) {
+        if (c.choice == nine_at_39 || (c.holds == nine_at_39 && c.rules_after == 0)) {
             // Box 3's 9 is in row 3, so box 5's cells there lose theirs: the
             // rules see that, or the board given says so, and it is held
             // where the probe is.

@@ -71,28 +71,28 @@ const Worst worst[] = {
     // or more solutions, whose proof gives up, and whose questions are then
     // set up and searched one by one.
     {"......... ........5 .5......1 ..1..7..9 .6.....3. ....8.... ..7.9..5. ...2..9.. .4...1..6", 2,
-     6800, "search, 30 minutes from five seeds"},
-    {"...4..... .5....... ...2..... ..6....9. ....84... 3....6..4 ..7..9... 6..7...2. ......15.", 2,
      6100, "search, 30 minutes from five seeds"},
+    {"...4..... .5....... ...2..... ..6....9. ....84... 3....6..4 ..7..9... 6..7...2. ......15.", 2,
+     7300, "search, 30 minutes from five seeds"},
     {"......... ....7.1.. ......... ..8..3... .....1..2 .9.45.... ......3.. .6..2..51 7..6....4", 2,
-     2800, "search, 30 minutes from five seeds"},
+     2400, "search, 30 minutes from five seeds"},
     {"...6....9 1......4. .6......3 ..4..79.. .2..5..7. ...3....8 ....7..9. .8....3.2 .....1.5.", 2,
-     8000, "search, 30 minutes from five seeds"},
+     6900, "search, 30 minutes from five seeds"},
     {"..5...... 7..4..... ......... ..2...69. ....8.... 3..6....1 ..7..8.5. 4......2. ...73.1..", 2,
-     2700, "search, 30 minutes from five seeds"},
+     2600, "search, 30 minutes from five seeds"},
     // The worst of a search of 30 minutes from seeds 401 to 405 against this
     // check: the two costliest, of 19 givens, and three of 16, 12 and 9
     // givens, on which both the search in reading order and the walk with
     // the rules give up. All have two or more solutions, and their questions
     // are set up and searched one by one.
     {"......... .....1... ..73...6. ...913... 2.......8 .7.....5. .5.4.78.2 ....8.4.. .......9.", 2,
-     3700, "search, 30 minutes from five seeds"},
+     3400, "search, 30 minutes from five seeds"},
     {".......9. ...9..... .....4... ..97...3. 6...4.... 3.....1.. 9...3.8.2 7..6...5. ....7...1", 2,
-     5900, "search, 30 minutes from five seeds"},
+     6200, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..83....4 .6..5.... .9.2...1. ..6...4.1 .....2.8. 7....5..3", 2,
      6600, "search, 30 minutes from five seeds"},
     {".4....... ......4.. ......... .....7... .....3... ...4..... ........3 53....7.. ...3..54.", 2,
-     7400, "search, 30 minutes from five seeds"},
+     6700, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ........4 .8....... ...5..... ..8.6..2. .1....... ..2.....8", 2,
      2700, "search, 30 minutes from five seeds"},
     // The worst of a search like the first above against the check before
@@ -152,7 +152,7 @@ const Worst worst[] = {
     {"......... 5.....9.. ......... ..9...6.. 4......8. ........9 .6.2...57 .9...1... ......3..", 2,
      1900, "search, earlier check"},
     {"....9.... ..6...... ......... .....6... 9.....74. ......... 4..3..... .17....3. ....68.5.", 2,
-     6800, "search, earlier check"},
+     7800, "search, earlier check"},
     {".....7... ......... ......... ......... .....3... ....4...3 .57.....6 ......... .......4.", 2,
      2700, "search, earlier check"},
     // The worst of searches against the probes as they were built: grids of
@@ -175,9 +175,9 @@ const Worst worst[] = {
     // the matching takes tens of thousands of steps to find (801 to 805,
     // 30 minutes), with the worst a sparse one of that search.
     {".....8... .832.1... ......... ......... .7...3.1. ......4.. 3......8. ...32.... 1..5.6.2.", 2,
-     3100, "search, 30 minutes, matching not asked"},
+     3200, "search, 30 minutes, matching not asked"},
     {"....38... .83..1... ......... 4..5...8. ....9.41. ...1..... ....4..3. ....27... ..8....4.", 2,
-     3600, "search, 30 minutes, matching not asked"},
+     3300, "search, 30 minutes, matching not asked"},
     {"......... .....9... ......... .1....... ........7 .7....2.. ...5...4. ....4.8.. ..8.....9", 2,
      2000, "search, 30 minutes, matching not asked"},
     // The worst of a search of 30 minutes from seeds 901 to 905 against the
@@ -208,9 +208,9 @@ const Worst worst[] = {
     // check before the walk went first, 7.8 million instructions then,
     // which the walk then proved.
     {"......... ..9...... .....54.. 5....6... .2..1.3.. ..8.....4 ........7 ...8.1... ..27.496.", 2,
-     3000, "search, 30 minutes, probes ruled at 1,000 steps"},
-    {"1........ ...39.... .....6.3. 8..2..5.. .9..7.... 7...4...1 ..5...3.2 .....2.8. .6.......", 2,
      2300, "search, 30 minutes, probes ruled at 1,000 steps"},
+    {"1........ ...39.... .....6.3. 8..2..5.. .9..7.... 7...4...1 ..5...3.2 .....2.8. .6.......", 2,
+     2400, "search, 30 minutes, probes ruled at 1,000 steps"},
     {"......... ......... ..65..... ......... ......2.. .....3.86 ..8...... ......... ..91.....", 2,
      4600, "search, 30 minutes, walk after the search in reading order"},
     // The worst of a search of 30 minutes from seeds 1201 to 1205 against
@@ -218,9 +218,9 @@ const Worst worst[] = {
     // grids of 17 to 21 givens with many solutions, the two worst of 18,
     // whose searches and probes took 26,000 to 31,000 steps then.
     {"......... .345..... .....8... 3.1.97... ........8 .5.4....3 ..7....6. 94....... ......1.5", 2,
-     3600, "search, 30 minutes, choices by activity"},
+     2600, "search, 30 minutes, choices by activity"},
     {"..4...... .1742.3.. ......... ..835.7.. .7.2..4.. ..5...... ....79... ..3.8.... ......2..", 2,
-     2200, "search, 30 minutes, choices by activity"},
+     2000, "search, 30 minutes, choices by activity"},
     // The worst of a search of 30 minutes from seeds 1301 to 1305 against
     // that check, in instructions: a grid of 9 givens on which the walk
     // with the rules gives up and the searches after it took 10,600 steps,
@@ -228,13 +228,13 @@ const Worst worst[] = {
     {"......... ...21.... .....6.5. ....2.... ....3.... ...14.... .......6. ......... .........", 2,
      2800, "search, 30 minutes, choices by activity"},
     {"..8.5.... .......8. ..7...3.. ....8...4 .1.9..... ..3..7... 5...1..2. ...6..7.. .9...8...", 2,
-     6100, "search, 30 minutes, choices by activity"},
+     5800, "search, 30 minutes, choices by activity"},
     // The worst of six minutes from seed 1401 against the check whose
     // searches branched in the cells with the fewest digits however long
     // they ran: a grid of 22 givens whose search for a second completion
     // took 39,000 steps (6.5 million instructions for the whole run).
     {"..7...... ..83.1... ......1.8 7....8..2 ..4...... 8........ ..64..87. .....36.. ......3..", 2,
-     2900, "search, 6 minutes, fewest digits throughout"},
+     2500, "search, 6 minutes, fewest digits throughout"},
     // The worst of six minutes each from seeds 1411 and 1412 against the
     // check whose first search of a crowded grid went on for 6,000 steps
     // before the matching joined in: a grid of 20 givens whose probes meet
@@ -242,17 +242,17 @@ const Worst worst[] = {
     // steps, and one of 20 whose first search took 5,981 steps (6.0 million
     // instructions for the whole run then).
     {"......... ....9.71. ......... 8.71...56 ......... ......... ...21.9.. ..9..7.8. .8..3.17.", 2,
-     6200, "search, 6 minutes, first search of 6,000 steps"},
+     6000, "search, 6 minutes, first search of 6,000 steps"},
     {"....48... ..9..1..3 ..4....6. .......96 ......... ....1..37 ...1..... 936.7..1. .........", 2,
-     5200, "search, 6 minutes, first search of 6,000 steps"},
+     5800, "search, 6 minutes, first search of 6,000 steps"},
     // The worst of a search of 30 minutes from seeds 1421 to 1425 against
     // the check before crowded grids were walked with the rules, in counted
     // work: grids of 17 and 18 givens with many solutions, on which probes
     // that find a completion took up to 10,600 steps, 26,000 in all.
     {".6....... 2.51..... ......... ...59..7. 5...7...1 ....4...5 ...7....3 ..6.8.... ........6", 2,
-     2300, "search, 30 minutes, crowded grids probed alone"},
+     2000, "search, 30 minutes, crowded grids probed alone"},
     {"........8 ...67..4. ....497.. 1.......6 ......... ......... 4.69.2.7. ..3...... ..5...49.", 2,
-     7100, "search, 30 minutes, crowded grids probed alone"},
+     6600, "search, 30 minutes, crowded grids probed alone"},
     // The worst of a search of 30 minutes from seeds 1441 to 1445 against
     // the check that walked crowded grids with the rules too, in
     // instructions: grids of 22 and 17 givens with many solutions, on which
@@ -260,17 +260,17 @@ const Worst worst[] = {
     // the probes then moved the two completions found to the two least,
     // cell by cell.
     {"9.756.1.. .3..2.5.. ..8.4.... ...3....6 .1...9... ....7.... ..2..4..8 ..1...6.. 3.....9..", 2,
-     7000, "search, 30 minutes, this check"},
-    {"..6...... ...2..... ..7...... 1........ ....5.8.. ...7.6.9. ..8...1.4 .7....... 4.15..7..", 2,
      7100, "search, 30 minutes, this check"},
+    {"..6...... ...2..... ..7...... 1........ ....5.8.. ...7.6.9. ..8...1.4 .7....... 4.15..7..", 2,
+     6700, "search, 30 minutes, this check"},
     // The worst of a search of 30 minutes from seeds 1451 to 1455 against
     // the same check: grids of 20 and 21 givens with many solutions, on
     // which the walk with the rules gave up before any completion, or
     // after the least, and the probes did the rest.
     {"..8.6.3.. .......4. ..6.7.9.8 .......1. ..9.8.2.. .6.....8. ...4..... ..7.9...2 .3...5...", 2,
-     3900, "search, 30 minutes, the same check"},
+     3700, "search, 30 minutes, the same check"},
     {"9.3..6... ......... 1........ 4..2.71.. .7...3... ....4.7.6 ..95...3. .2...9... 5...7.9..", 2,
-     4000, "search, 30 minutes, the same check"},
+     3900, "search, 30 minutes, the same check"},
     // The worst of a search of 30 minutes from seeds 1481 to 1485 against
     // the proof by witnesses, in counted work: grids of 8 and 7 givens with
     // many solutions, on which the walk in order gives up and the questions
@@ -347,9 +347,18 @@ const Worst worst[] = {
     // dead ends that all the rules do not end, and the search that learns
     // takes 4,000 to 15,000 steps each.
     {"...4.95.2 ......... 5..2..... 3.....4.. .......6. .4....3.5 .....8... 2..5....3 ....7....", 2,
-     19100, "search, 30 minutes from seeds 1641 to 1645"},
+     8400, "search, 30 minutes from seeds 1641 to 1645"},
     {".......4. ......39. ...6....5 ........7 ..7...5.. ..6..5..3 ..8..6... ......1.. ..5..92..", 2,
-     21100, "search, 30 minutes from seeds 1641 to 1645"},
+     14500, "search, 30 minutes from seeds 1641 to 1645"},
+    // The two worst, in instructions, of a search of 30 minutes from seeds
+    // 1671 to 1675 against the digits of a cell asked as one question:
+    // grids of 18 givens where questions of the least's first cells
+    // that do complete take the search that learns thousands of steps and
+    // the quick search thousands of boards.
+    {".9.....4. .863..7.. 7........ ......81. .....1... ....2.... .....74.. ...5..... ....4.157", 2,
+     18400, "search, 30 minutes from seeds 1671 to 1675"},
+    {".......4. ..23..76. 736...... ....1.... .....8... ...9...1. .....74.. ...5..... ....4.1.7", 2,
+     17700, "search, 30 minutes from seeds 1671 to 1675"},
 };
 
 std::string grid_text(const char *rows)
