@@ -314,30 +314,6 @@ Outcome other_than(CellCheck &check, Learner &s, const Frame &f, const std::uint
     return o;
 }
 
-// A completion of board `b` other than `grid` by a trade of two digits in
-// some of its cells, in `other` when made, counted in the cell's work: most
-// often, where there is another, there is one of these, which the search
-// that learns can take long to reach, as it looks among all the grids that
-// differ anywhere.
-bool traded_other(CellCheck &check, const Board &b, const std::uint32_t *grid, std::uint32_t *other)
-{
-    Tally t{};
-    Tally made{};
-    for (std::int32_t c = 0; c < cells; ++c) {
-        t.cand[c] = b.cand[c];
-        made.cand[c] = static_cast<Set>(1U << (grid[c] - 1U));
-    }
-    std::uint32_t tries = 0;
-    const bool traded = trade_any(t, made, tries);
-    check.steps += tries * trade_steps;
-    if (traded) {
-        for (std::int32_t c = 0; c < cells; ++c) {
-            other[c] = static_cast<std::uint32_t>(std::countr_zero(made.cand[c]) + 1);
-        }
-    }
-    return traded;
-}
-
 // Whether grid a comes before grid b in the program's order.
 bool comes_before(const std::uint32_t *a, const std::uint32_t *b)
 {
@@ -495,7 +471,6 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         w.a.boards += deep.boards;
         if (d != Outcome::gave_up) {
             w.check.steps += s.steps - before;
-            w.dead = bit;
             return d;
         }
         probe.max_steps = unbounded;
@@ -914,6 +889,28 @@ void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Boar
     if (reached > 0) {
         keep_completion(pr.least[0]);
     }
+}
+
+// A completion of board `b` other than `grid` by a trade of two digits in
+// some of its cells, in `other` when made, counted in the cell's work: most
+// often, where there is another, there is one of these, which the search
+// that learns can take long to reach, as it looks among all the grids that
+// differ anywhere.
+bool traded_other(CellCheck &check, const Board &b, const std::uint32_t *grid, std::uint32_t *other)
+{
+    Tally t{};
+    Tally made{};
+    for (std::int32_t c = 0; c < cells; ++c) {
+        t.cand[c] = b.cand[c];
+        made.cand[c] = bit_of(grid[c]);
+    }
+    std::uint32_t tries = 0;
+    const bool traded = trade_any(t, made, tries);
+    check.steps += tries * trade_steps;
+    if (traded) {
+        read_tally(made, other);
+    }
+    return traded;
 }
 
 // A completion of board `b` by the quick search, within `most` boards, read
