@@ -198,6 +198,11 @@ constexpr std::uint32_t walk_margin = quick_unit;
 #define SUDOKU_CHECK_READING 5000
 #endif
 constexpr std::uint32_t reading_steps = SUDOKU_CHECK_READING;
+// The same search on a grid of more givens that has two completions or
+// more, from the first question on the way to the least that goes to the
+// search that learns, with the cells before it held: a fifth as many
+// steps.
+constexpr std::uint32_t known_two_steps = reading_steps / 5;
 // Once it has taken this many steps, and again at twice as many, all the
 // rules are asked where it may be stuck (Walk's stuck_after): most often
 // under a digit in the first rows that leaves the rows below no way, which
@@ -344,6 +349,12 @@ struct Witnesses {
     std::uint32_t prefix[cells]; // the digits the cells are held at, in reading order
     std::int32_t held;           // how many of them the search that learns holds, -1 none
     Set dead;                    // the digits the last question showed not to complete
+    bool ruled_dead;             // the last question the rules settled they showed dead
+    // What a search in reading order may take, once, where a question on
+    // the way to the least goes to the search that learns (0: none), and
+    // whether it has found the least.
+    std::uint32_t reading;
+    bool read_least;
 };
 
 // The cell held at the digit: the search that learns lets go of what it
@@ -378,9 +389,11 @@ void take_completion(const Learner &s, Tally &witness)
 // learns as one question: one proof that none completes, where one for
 // each would find much the same dead ends again. Found then has the least
 // of them that completes in the cell, in the witness (where another search
-// answers, `bit`); dead tells of the digits in w.dead.
+// answers, `bit`); dead tells of the digits in w.dead. A question
+// `on_the_way` to the least completion from the cells held may be answered
+// by the least itself, found in reading order (w.read_least tells).
 Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &witness,
-            bool quick = false, Set digits = 0)
+            bool quick = false, Set digits = 0, bool on_the_way = false)
 {
     w.dead = bit;
     ++w.a.boards;
@@ -405,7 +418,12 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     Outcome o = Outcome::gave_up;
     const bool within = w.a.boards <= w.a.most;
     Allowance one{0, within ? question_boards : late_boards};
-    if (one.most > 0) {
+    // The digits below the least's that the rules show dead come in runs,
+    // a cell's one after another and often the next cell's too, each of
+    // which the quick search would take its allowance over first: while
+    // the rules keep showing the questions dead, they are asked first.
+    const bool rules_first = within && !quick && w.ruled_dead;
+    if (one.most > 0 && !rules_first) {
         o = find_completion(next, witness, witness.cand, one);
     }
     Board b{};
@@ -420,6 +438,7 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         ruled = &b;
         o = settle_sets(b, w.f, next.cand, Rules::all) && tally_board(b, next) ? Outcome::gave_up
                                                                                : Outcome::dead;
+        w.ruled_dead = o == Outcome::dead;
         if (o == Outcome::gave_up) {
             one.most += ruled_boards;
             o = find_completion(next, witness, witness.cand, one);
@@ -446,6 +465,27 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         }
     }
     take_back(s, 1);
+    if (on_the_way && w.reading > 0) {
+        // The cells held are the least's, so the least completion that
+        // keeps them is the least: reading in order from them, it answers
+        // this question and every one after it on the way.
+        Walk in_order{cells, false, true, true, w.reading, true};
+        w.reading = 0;
+        ++w.check.searches;
+        const std::int32_t clauses = s.clauses;
+        const Outcome r = explore(s, w.f, in_order);
+        if (r != Outcome::found) {
+            // What it learned is dropped, as where reading in order gives
+            // up before the questions.
+            keep_clauses(s, clauses);
+        } else {
+            w.check.steps += s.steps - before;
+            take_completion(s, witness);
+            w.read_least = true;
+            w.dead = digits;
+            return (witness.cand[cell] & digits) != 0 ? Outcome::found : Outcome::dead;
+        }
+    }
     Walk probe{0, true, true, true, unbounded, false};
     probe.probe = cell * 9 + std::countr_zero(bit);
     probe.rules_after = probe_rules_after;
@@ -518,6 +558,7 @@ Set below_digit(std::uint32_t digit)
 Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tally *kept,
                    bool least_known = false, Floor floor = nothing_known)
 {
+    w.read_least = false;
     bool on_path = floor.path != nullptr && from == 0;
     for (std::int32_t c = from; c < cells; ++c) {
         if (kept != nullptr) {
@@ -537,10 +578,11 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
         }
         for (Set rest = below; rest != 0;) {
             const auto bit = static_cast<Set>(rest & -rest);
-            const Outcome o = ask(w, t, c, bit, witness, false, rest);
+            const Outcome o = ask(w, t, c, bit, witness, false, rest, true);
             if (o == Outcome::gave_up) {
                 return o;
             }
+            least_known = least_known || w.read_least;
             if (o == Outcome::found) {
                 break;
             }
@@ -782,7 +824,8 @@ Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f, const Tally
 void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Board &b, bool two)
 {
     Proof &pr = g_kept.proof;
-    Witnesses w{check, s, f, Allowance{0, witness_boards}, {}, -1, 0};
+    Witnesses w{check, s, f,     Allowance{0, witness_boards}, {},
+                -1,    0, false, two ? known_two_steps : 0,    false};
     Tally t;
     Tally witness;
     std::uint32_t found[2][cells];

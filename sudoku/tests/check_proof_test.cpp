@@ -265,6 +265,10 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
         std::string puzzle;
         std::string first;
         std::string second;
+        // Whether the reference answers the search's questions in its
+        // budget; where it cannot, the two least alone are compared, as an
+        // exhaustive count of the completions finds them.
+        bool referenced = true;
     };
     const Case cases[] = {
         {"two", two, solved, with(with(with(with(solved, 1, '9'), 2, '4'), 64, '4'), 65, '9')},
@@ -392,6 +396,16 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
          ".................3...3.78..1...3.4........96...64....82.8.7.....9..1...4..7....5.",
          "321968547875124693964357812189236475432785961756491328248579136593612784617843259",
          "321968547875124693964357812189632475432785961756491328248579136593216784617843259"},
+        // Eighteen givens, from a search for costly inputs: two found, and
+        // the first question on the way to the least is one that neither
+        // the quick search nor the rules answer, nor the search that learns
+        // in thousands of steps; reading in order from the cells held finds
+        // the least, and with it the answer to every question on the way.
+        {"two found, the least read in order on the way",
+         ".9.....4..863..7..7..............81......1.......2.........74.....5.........4.157",
+         "192675348586314729734289561243796815679851234851423976925167483417538692368942157",
+         "192675348586314729734289561243796815879451236651823974925167483417538692368942157",
+         false},
         // Nineteen givens: two found; the least other parts from the least
         // at the fourth cell, far before the last.
         {"two found, nineteen givens",
@@ -407,7 +421,9 @@ TEST(CheckProof, TwoLeastAnswerTheSearchsQuestions)
         ASSERT_EQ(solve_sudoku(work.tab(), sol.tab(), count, 0), 1) << c.name;
         ASSERT_EQ(sol.text(), c.first) << c.name;
         ASSERT_EQ(work.text(), c.second) << c.name;
-        run({c.name, search_path(c.puzzle, c.first, c.second)});
+        if (c.referenced) {
+            run({c.name, search_path(c.puzzle, c.first, c.second)});
+        }
         // And what the first question proved is those two themselves,
         // unless a small store filled up and the proof gave up.
         forget_completion();

@@ -71,9 +71,9 @@ const Worst worst[] = {
     // or more solutions, whose proof gives up, and whose questions are then
     // set up and searched one by one.
     {"......... ........5 .5......1 ..1..7..9 .6.....3. ....8.... ..7.9..5. ...2..9.. .4...1..6", 2,
-     6100, "search, 30 minutes from five seeds"},
+     6400, "search, 30 minutes from five seeds"},
     {"...4..... .5....... ...2..... ..6....9. ....84... 3....6..4 ..7..9... 6..7...2. ......15.", 2,
-     7300, "search, 30 minutes from five seeds"},
+     6300, "search, 30 minutes from five seeds"},
     {"......... ....7.1.. ......... ..8..3... .....1..2 .9.45.... ......3.. .6..2..51 7..6....4", 2,
      2400, "search, 30 minutes from five seeds"},
     {"...6....9 1......4. .6......3 ..4..79.. .2..5..7. ...3....8 ....7..9. .8....3.2 .....1.5.", 2,
@@ -88,7 +88,7 @@ const Worst worst[] = {
     {"......... .....1... ..73...6. ...913... 2.......8 .7.....5. .5.4.78.2 ....8.4.. .......9.", 2,
      3400, "search, 30 minutes from five seeds"},
     {".......9. ...9..... .....4... ..97...3. 6...4.... 3.....1.. 9...3.8.2 7..6...5. ....7...1", 2,
-     6200, "search, 30 minutes from five seeds"},
+     5800, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..83....4 .6..5.... .9.2...1. ..6...4.1 .....2.8. 7....5..3", 2,
      6600, "search, 30 minutes from five seeds"},
     {".4....... ......4.. ......... .....7... .....3... ...4..... ........3 53....7.. ...3..54.", 2,
@@ -138,11 +138,11 @@ const Worst worst[] = {
     {"6........ ......48. ....24... .4.1..82. ...5...4. 1........ ......... .6....... .........", 2,
      1300, "report of seconds"},
     {"......... ......... ......... ......... ..79..... .......1. ......1.4 .9....... ....93...", 2,
-     2700, "search, earlier check"},
+     3100, "search, earlier check"},
     {".......1. ......... ......... ......... ......... ......... ......8.. ..8..3... 51....4..", 2,
-     3800, "search, earlier check"},
+     4000, "search, earlier check"},
     {".......2. ......... ......... ......... ......... ......... ......... ..6..3... 52....4..", 2,
-     4200, "search, earlier check"},
+     4500, "search, earlier check"},
     {"......... ....6.... .7....... ........4 ......... ..7...... .1...7... ...4..1.. ........2", 2,
      800, "search, earlier check"},
     {"..5...... ......... ...1..... ......... .4....... ....6.... ......... ......... .......9.", 2,
@@ -164,20 +164,20 @@ const Worst worst[] = {
      3700, "search, 10 minutes, first probes"},
     // sparse grids that the walk with the rules proves soonest (601 to 605);
     {"....8.... ..8..1... ....4...7 ....5.... ....6.... ......... ......... ....9.... .......3.", 2,
-     3500, "search, 10 minutes, probes before the walk"},
+     4100, "search, 10 minutes, probes before the walk"},
     // sparse grids on which the search in reading order and the walk both
     // give up (701 to 705);
     {".4....... ......... ....7.83. ....9.... .....5... ....68... ......... ..41..... ....5....", 2,
      2300, "search, 10 minutes, walk before the probes"},
     {"......... 5........ .......47 ....97.3. ....6.... ....8.... ......... ......... ...1..7..", 2,
-     3900, "search, 10 minutes, walk before the probes"},
+     4600, "search, 10 minutes, walk before the probes"},
     // and grids of 17 givens whose first two completions a search without
     // the matching takes tens of thousands of steps to find (801 to 805,
     // 30 minutes), with the worst a sparse one of that search.
     {".....8... .832.1... ......... ......... .7...3.1. ......4.. 3......8. ...32.... 1..5.6.2.", 2,
-     3200, "search, 30 minutes, matching not asked"},
+     3900, "search, 30 minutes, matching not asked"},
     {"....38... .83..1... ......... 4..5...8. ....9.41. ...1..... ....4..3. ....27... ..8....4.", 2,
-     3300, "search, 30 minutes, matching not asked"},
+     3700, "search, 30 minutes, matching not asked"},
     {"......... .....9... ......... .1....... ........7 .7....2.. ...5...4. ....4.8.. ..8.....9", 2,
      2000, "search, 30 minutes, matching not asked"},
     // The worst of a search of 30 minutes from seeds 901 to 905 against the
@@ -195,7 +195,7 @@ const Worst worst[] = {
     {"......... ......... ........7 .98.....5 ....1.... ....4.... .......9. .4...5.78 .........", 2,
      3400, "search, 30 minutes, walk after the search in reading order"},
     {"......... ......... ........9 .67.....5 ....1.... ....4.... .......9. .....9.7. .....7..8", 2,
-     9100, "search, 30 minutes, walk after the search in reading order"},
+     8000, "search, 30 minutes, walk after the search in reading order"},
     {"9........ 7....85.. ......2.. ...8.4.9. ....97... 2........ ......... ......3.. .....61..", 2,
      1900, "search, 30 minutes, walk after the search in reading order"},
     {"......... ....7.... .2.....4. 6..3....5 .4....... ........6 .....6... .731....8 ...4....9", 2,
@@ -212,7 +212,7 @@ const Worst worst[] = {
     {"1........ ...39.... .....6.3. 8..2..5.. .9..7.... 7...4...1 ..5...3.2 .....2.8. .6.......", 2,
      2400, "search, 30 minutes, probes ruled at 1,000 steps"},
     {"......... ......... ..65..... ......... ......2.. .....3.86 ..8...... ......... ..91.....", 2,
-     4600, "search, 30 minutes, walk after the search in reading order"},
+     5200, "search, 30 minutes, walk after the search in reading order"},
     // The worst of a search of 30 minutes from seeds 1201 to 1205 against
     // the check whose searches branched on the most active choice anywhere:
     // grids of 17 to 21 givens with many solutions, the two worst of 18,
@@ -220,7 +220,7 @@ const Worst worst[] = {
     {"......... .345..... .....8... 3.1.97... ........8 .5.4....3 ..7....6. 94....... ......1.5", 2,
      2600, "search, 30 minutes, choices by activity"},
     {"..4...... .1742.3.. ......... ..835.7.. .7.2..4.. ..5...... ....79... ..3.8.... ......2..", 2,
-     2000, "search, 30 minutes, choices by activity"},
+     2300, "search, 30 minutes, choices by activity"},
     // The worst of a search of 30 minutes from seeds 1301 to 1305 against
     // that check, in instructions: a grid of 9 givens on which the walk
     // with the rules gives up and the searches after it took 10,600 steps,
@@ -228,13 +228,13 @@ const Worst worst[] = {
     {"......... ...21.... .....6.5. ....2.... ....3.... ...14.... .......6. ......... .........", 2,
      2800, "search, 30 minutes, choices by activity"},
     {"..8.5.... .......8. ..7...3.. ....8...4 .1.9..... ..3..7... 5...1..2. ...6..7.. .9...8...", 2,
-     5800, "search, 30 minutes, choices by activity"},
+     7000, "search, 30 minutes, choices by activity"},
     // The worst of six minutes from seed 1401 against the check whose
     // searches branched in the cells with the fewest digits however long
     // they ran: a grid of 22 givens whose search for a second completion
     // took 39,000 steps (6.5 million instructions for the whole run).
     {"..7...... ..83.1... ......1.8 7....8..2 ..4...... 8........ ..64..87. .....36.. ......3..", 2,
-     2500, "search, 6 minutes, fewest digits throughout"},
+     2900, "search, 6 minutes, fewest digits throughout"},
     // The worst of six minutes each from seeds 1411 and 1412 against the
     // check whose first search of a crowded grid went on for 6,000 steps
     // before the matching joined in: a grid of 20 givens whose probes meet
@@ -242,9 +242,9 @@ const Worst worst[] = {
     // steps, and one of 20 whose first search took 5,981 steps (6.0 million
     // instructions for the whole run then).
     {"......... ....9.71. ......... 8.71...56 ......... ......... ...21.9.. ..9..7.8. .8..3.17.", 2,
-     6000, "search, 6 minutes, first search of 6,000 steps"},
+     4400, "search, 6 minutes, first search of 6,000 steps"},
     {"....48... ..9..1..3 ..4....6. .......96 ......... ....1..37 ...1..... 936.7..1. .........", 2,
-     5800, "search, 6 minutes, first search of 6,000 steps"},
+     5500, "search, 6 minutes, first search of 6,000 steps"},
     // The worst of a search of 30 minutes from seeds 1421 to 1425 against
     // the check before crowded grids were walked with the rules, in counted
     // work: grids of 17 and 18 givens with many solutions, on which probes
@@ -252,7 +252,7 @@ const Worst worst[] = {
     {".6....... 2.51..... ......... ...59..7. 5...7...1 ....4...5 ...7....3 ..6.8.... ........6", 2,
      2000, "search, 30 minutes, crowded grids probed alone"},
     {"........8 ...67..4. ....497.. 1.......6 ......... ......... 4.69.2.7. ..3...... ..5...49.", 2,
-     6600, "search, 30 minutes, crowded grids probed alone"},
+     5100, "search, 30 minutes, crowded grids probed alone"},
     // The worst of a search of 30 minutes from seeds 1441 to 1445 against
     // the check that walked crowded grids with the rules too, in
     // instructions: grids of 22 and 17 givens with many solutions, on which
@@ -260,9 +260,9 @@ const Worst worst[] = {
     // the probes then moved the two completions found to the two least,
     // cell by cell.
     {"9.756.1.. .3..2.5.. ..8.4.... ...3....6 .1...9... ....7.... ..2..4..8 ..1...6.. 3.....9..", 2,
-     7100, "search, 30 minutes, this check"},
+     7700, "search, 30 minutes, this check"},
     {"..6...... ...2..... ..7...... 1........ ....5.8.. ...7.6.9. ..8...1.4 .7....... 4.15..7..", 2,
-     6700, "search, 30 minutes, this check"},
+     4900, "search, 30 minutes, this check"},
     // The worst of a search of 30 minutes from seeds 1451 to 1455 against
     // the same check: grids of 20 and 21 givens with many solutions, on
     // which the walk with the rules gave up before any completion, or
@@ -276,9 +276,9 @@ const Worst worst[] = {
     // many solutions, on which the walk in order gives up and the questions
     // from a witness go deep.
     {"......... ..7...2.. ......... ...3..... 4........ ......... .....7..9 ......3.. .....8...", 2,
-     5100, "search, 30 minutes from seeds 1481 to 1485"},
+     4900, "search, 30 minutes from seeds 1481 to 1485"},
     {"......... ......... 5...8.... ......... 4........ ......... ....7...9 ......3.. .....5...", 2,
-     3100, "search, 30 minutes from seeds 1481 to 1485"},
+     3200, "search, 30 minutes from seeds 1481 to 1485"},
     // The worst, in instructions, of two searches of 30 minutes against the
     // walk's path resumed: from seeds 1491 to 1495 against a first form of
     // it that asked the search that learns about the path too (grids of 12
@@ -347,18 +347,35 @@ const Worst worst[] = {
     // dead ends that all the rules do not end, and the search that learns
     // takes 4,000 to 15,000 steps each.
     {"...4.95.2 ......... 5..2..... 3.....4.. .......6. .4....3.5 .....8... 2..5....3 ....7....", 2,
-     8400, "search, 30 minutes from seeds 1641 to 1645"},
+     8600, "search, 30 minutes from seeds 1641 to 1645"},
     {".......4. ......39. ...6....5 ........7 ..7...5.. ..6..5..3 ..8..6... ......1.. ..5..92..", 2,
-     14500, "search, 30 minutes from seeds 1641 to 1645"},
+     13500, "search, 30 minutes from seeds 1641 to 1645"},
     // The two worst, in instructions, of a search of 30 minutes from seeds
     // 1671 to 1675 against the digits of a cell asked as one question:
     // grids of 18 givens where questions of the least's first cells
     // that do complete take the search that learns thousands of steps and
     // the quick search thousands of boards.
     {".9.....4. .863..7.. 7........ ......81. .....1... ....2.... .....74.. ...5..... ....4.157", 2,
-     18400, "search, 30 minutes from seeds 1671 to 1675"},
+     4500, "search, 30 minutes from seeds 1671 to 1675"},
     {".......4. ..23..76. 736...... ....1.... .....8... ...9...1. .....74.. ...5..... ....4.1.7", 2,
-     17700, "search, 30 minutes from seeds 1671 to 1675"},
+     3900, "search, 30 minutes from seeds 1671 to 1675"},
+    // The two worst, in instructions, of a search of 30 minutes from seeds
+    // 1685 to 1689 against the least read in order on the way: 13 and 17
+    // givens, whose least's first cells hold questions that the quick
+    // search, the rules and the search that learns all take long over,
+    // after reading in order has given up.
+    {"..8.673.. ...5..... ..6...... ......... .......8. ........7 ....5.... .6...4.9. ...2.....", 2,
+     13700, "search, 30 minutes from seeds 1685 to 1689"},
+    {".4..6.... ...97.2.. ...3...7. .......2. ..2..938. ......... ....9.... ..1.5.... ...8.3...", 2,
+     15000, "search, 30 minutes from seeds 1685 to 1689"},
+    // The worst of two searches against forms that put back what had led
+    // the search that learns where reading in order gives up: seed 1691's
+    // six minutes (16 givens), and a search of 30 minutes from seeds 1701
+    // to 1705 (12 givens; 14 million instructions under that form).
+    {"..1.72... .....3.6. ......8.. .54...... ....1.... ...93.... .......8. .9....45. ...4.....", 2,
+     16900, "search, 6 minutes from seed 1691"},
+    {"...6..... ......... ..8.1..7. .......6. .......2. ...7..... 3.7...... ....5...8 ....8....", 2,
+     8500, "search, 30 minutes from seeds 1701 to 1705"},
 };
 
 std::string grid_text(const char *rows)
