@@ -349,12 +349,12 @@ struct Witnesses {
     std::uint32_t prefix[cells]; // the digits the cells are held at, in reading order
     std::int32_t held;           // how many of them the search that learns holds, -1 none
     Set dead;                    // the digits the last question showed not to complete
-    bool ruled_dead;             // the last question the rules settled they showed dead
+    bool ruled_dead = false;     // the last question the rules settled they showed dead
     // What a search in reading order may take, once, where a question on
     // the way to the least goes to the search that learns (0: none), and
     // whether it has found the least.
-    std::uint32_t reading;
-    bool read_least;
+    std::uint32_t reading = 0;
+    bool read_least = false;
 };
 
 // The cell held at the digit: the search that learns lets go of what it
@@ -526,6 +526,21 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
     return p;
 }
 
+// The least of the cell's `digits` that completes, asked least first: found
+// with it in the witness, dead when none does.
+Outcome least_digit(Witnesses &w, const Tally &t, std::int32_t cell, Set digits, Tally &witness,
+                    bool on_the_way)
+{
+    for (Set rest = digits; rest != 0; rest = static_cast<Set>(rest & ~w.dead)) {
+        const auto bit = static_cast<Set>(rest & -rest);
+        const Outcome o = ask(w, t, cell, bit, witness, false, rest, on_the_way);
+        if (o != Outcome::dead) {
+            return o;
+        }
+    }
+    return Outcome::dead;
+}
+
 // What is known of the least completion before its questions are asked:
 // in every cell before `cell` it holds the witness's digit, and in `cell`
 // a digit of `digit` or above; and every grid before `path` (the digits of
@@ -576,18 +591,10 @@ Outcome least_from(Witnesses &w, Tally t, std::int32_t from, Tally &witness, Tal
         if (c == floor.cell) {
             below = static_cast<Set>(below & ~below_digit(floor.digit));
         }
-        for (Set rest = below; rest != 0;) {
-            const auto bit = static_cast<Set>(rest & -rest);
-            const Outcome o = ask(w, t, c, bit, witness, false, rest, true);
-            if (o == Outcome::gave_up) {
-                return o;
-            }
-            least_known = least_known || w.read_least;
-            if (o == Outcome::found) {
-                break;
-            }
-            rest = static_cast<Set>(rest & ~w.dead);
+        if (least_digit(w, t, c, below, witness, true) == Outcome::gave_up) {
+            return Outcome::gave_up;
         }
+        least_known = least_known || w.read_least;
         // The witness completes the board with its digit here, so this
         // cannot fail.
         static_cast<void>(put(t, c, witness.cand[c]));
@@ -624,26 +631,22 @@ Outcome least_two(Witnesses &w, const Tally &t, Tally &witness, std::uint32_t (*
         const Tally &before = kept[c];
         const auto above =
             static_cast<Set>(before.cand[c] & ~(first.cand[c] | (first.cand[c] - 1U)));
-        for (Set rest = above; rest != 0;) {
-            const auto bit = static_cast<Set>(rest & -rest);
-            o = ask(w, before, c, bit, witness, false, rest);
-            if (o == Outcome::gave_up) {
-                return o;
-            }
+        o = least_digit(w, before, c, above, witness, false);
+        if (o == Outcome::gave_up) {
+            return o;
+        }
+        if (o == Outcome::found) {
+            // The least of them that completes, in the witness.
+            const Set least_bit = witness.cand[c];
+            Tally from = before;
+            static_cast<void>(put(from, c, least_bit));
+            hold(w, c, least_bit);
+            o = least_from(w, from, c + 1, witness, nullptr);
             if (o == Outcome::found) {
-                // The least of them that completes, in the witness.
-                const Set least_bit = witness.cand[c];
-                Tally from = before;
-                static_cast<void>(put(from, c, least_bit));
-                hold(w, c, least_bit);
-                o = least_from(w, from, c + 1, witness, nullptr);
-                if (o == Outcome::found) {
-                    read_tally(witness, least[1]);
-                    reached = 2;
-                }
-                return o;
+                read_tally(witness, least[1]);
+                reached = 2;
             }
-            rest = static_cast<Set>(rest & ~w.dead);
+            return o;
         }
     }
     return Outcome::dead;
@@ -824,8 +827,8 @@ Outcome least_in_order(CellCheck &check, Learner &s, const Frame &f, const Tally
 void prove_by_witnesses(CellCheck &check, Learner &s, const Frame &f, const Board &b, bool two)
 {
     Proof &pr = g_kept.proof;
-    Witnesses w{check, s, f,     Allowance{0, witness_boards}, {},
-                -1,    0, false, two ? known_two_steps : 0,    false};
+    Witnesses w{check, s, f, Allowance{0, witness_boards}, {}, -1, 0};
+    w.reading = two ? known_two_steps : 0;
     Tally t;
     Tally witness;
     std::uint32_t found[2][cells];
