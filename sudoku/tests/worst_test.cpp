@@ -380,13 +380,17 @@ const Worst worst[] = {
     // to 1710, 8.5 and 7.5 million instructions; 16 givens each), and the
     // worst of a search against a form that read in order on the way for
     // longer and asked the matching throughout its probes (seeds 1711 to
-    // 1715, 20 givens: 10.3 million under that form, 7.8 under this).
+    // 1715, 20 givens: 10.3 million under that form, 7.8 under this), and
+    // the worst of a search from the same seeds against the form before
+    // this one (13 givens: 6.1 million under that form, 4.8 under this).
     {".9.....6. 1........ ......... 32.....96 ..6.....5 .....6... .4.9..... 2...1.... ......87.", 2,
      22600, "search, 30 minutes from seeds 1706 to 1710"},
     {".9.4..... .3....... ......... 32.....91 ..63.7... ......... .4.9..... 2...4.... ......85.", 2,
      19400, "search, 30 minutes from seeds 1706 to 1710"},
     {".48...... .....2..3 .....3.5. ......... 95.....6. ..18..... .97..6.35 ........6 .14...7..", 2,
      15600, "search, 30 minutes from seeds 1711 to 1715"},
+    {"9........ ......8.. ......... ......... 1...9.... ..7...69. .....5.8. 4.......3 .....35..", 2,
+     9600, "search, 30 minutes from seeds 1711 to 1715"},
 };
 
 std::string grid_text(const char *rows)
