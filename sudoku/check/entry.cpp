@@ -170,11 +170,13 @@ constexpr std::uint32_t probe_rules_after = 2000;
 // in boards: so many before all the rules settle its board, and so many
 // more after. Most questions take a few boards, or some dozens where the
 // search has to go deep for a completion; one that takes more is a dead
-// end that the matching or the learning ends sooner. Once the questions of
-// a proof have taken witness_boards, the rest go to the learning search
-// at once.
+// end that the matching or the learning ends sooner. Many of the dead ends
+// that the rules leave take the quick search a hundred boards or so, and
+// the search that learns thousands of steps: after the rules it may take
+// more than twice its first allowance. Once the questions of a proof have
+// taken witness_boards, the rest go to the learning search at once.
 constexpr std::uint32_t question_boards = 2 * quick_unit;
-constexpr std::uint32_t ruled_boards = 3 * quick_unit;
+constexpr std::uint32_t ruled_boards = 7 * quick_unit;
 constexpr std::uint32_t witness_boards = 40 * quick_unit;
 // A question past that allowance may still take a few boards; one that the
 // search that learns has taken deep_after steps over, deep_boards more. The
@@ -182,7 +184,7 @@ constexpr std::uint32_t witness_boards = 40 * quick_unit;
 // goes on from the rules' board on every question the rules leave open.
 constexpr std::uint32_t late_boards = quick_unit / 2;
 #ifndef SUDOKU_CHECK_DEEP
-#define SUDOKU_CHECK_DEEP 3000
+#define SUDOKU_CHECK_DEEP 2000
 #endif
 constexpr std::uint32_t deep_after = SUDOKU_CHECK_DEEP;
 constexpr std::uint32_t deep_boards = 8 * quick_unit;
@@ -505,9 +507,13 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         // that learns takes long, the quick search often needs only some
         // more boards than it was given. It goes on from the rules' board
         // for as many again and more, and then the search that learns goes
-        // on from what it has learned.
+        // on from what it has learned. This time the witness does not lead
+        // it: a question still open here is most often one whose
+        // completions lie far from the witness, where following it first
+        // at every branch keeps the search in the wrong part of the grid.
         Allowance deep{0, deep_boards};
-        const Outcome d = find_completion(next, witness, witness.cand, deep);
+        const Set unled[cells] = {};
+        const Outcome d = find_completion(next, witness, unled, deep);
         w.a.boards += deep.boards;
         if (d != Outcome::gave_up) {
             w.check.steps += s.steps - before;

@@ -71,13 +71,13 @@ const Worst worst[] = {
     // or more solutions, whose proof gives up, and whose questions are then
     // set up and searched one by one.
     {"......... ........5 .5......1 ..1..7..9 .6.....3. ....8.... ..7.9..5. ...2..9.. .4...1..6", 2,
-     6400, "search, 30 minutes from five seeds"},
+     5700, "search, 30 minutes from five seeds"},
     {"...4..... .5....... ...2..... ..6....9. ....84... 3....6..4 ..7..9... 6..7...2. ......15.", 2,
-     6300, "search, 30 minutes from five seeds"},
+     5300, "search, 30 minutes from five seeds"},
     {"......... ....7.1.. ......... ..8..3... .....1..2 .9.45.... ......3.. .6..2..51 7..6....4", 2,
      2400, "search, 30 minutes from five seeds"},
     {"...6....9 1......4. .6......3 ..4..79.. .2..5..7. ...3....8 ....7..9. .8....3.2 .....1.5.", 2,
-     6900, "search, 30 minutes from five seeds"},
+     5800, "search, 30 minutes from five seeds"},
     {"..5...... 7..4..... ......... ..2...69. ....8.... 3..6....1 ..7..8.5. 4......2. ...73.1..", 2,
      2600, "search, 30 minutes from five seeds"},
     // The worst of a search of 30 minutes from seeds 401 to 405 against this
@@ -88,11 +88,11 @@ const Worst worst[] = {
     {"......... .....1... ..73...6. ...913... 2.......8 .7.....5. .5.4.78.2 ....8.4.. .......9.", 2,
      3400, "search, 30 minutes from five seeds"},
     {".......9. ...9..... .....4... ..97...3. 6...4.... 3.....1.. 9...3.8.2 7..6...5. ....7...1", 2,
-     5800, "search, 30 minutes from five seeds"},
+     4200, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ..83....4 .6..5.... .9.2...1. ..6...4.1 .....2.8. 7....5..3", 2,
-     6600, "search, 30 minutes from five seeds"},
+     5900, "search, 30 minutes from five seeds"},
     {".4....... ......4.. ......... .....7... .....3... ...4..... ........3 53....7.. ...3..54.", 2,
-     6700, "search, 30 minutes from five seeds"},
+     4800, "search, 30 minutes from five seeds"},
     {"......... ......... ......... ........4 .8....... ...5..... ..8.6..2. .1....... ..2.....8", 2,
      2700, "search, 30 minutes from five seeds"},
     // The worst of a search like the first above against the check before
@@ -152,7 +152,7 @@ const Worst worst[] = {
     {"......... 5.....9.. ......... ..9...6.. 4......8. ........9 .6.2...57 .9...1... ......3..", 2,
      1900, "search, earlier check"},
     {"....9.... ..6...... ......... .....6... 9.....74. ......... 4..3..... .17....3. ....68.5.", 2,
-     7800, "search, earlier check"},
+     6400, "search, earlier check"},
     {".....7... ......... ......... ......... .....3... ....4...3 .57.....6 ......... .......4.", 2,
      2700, "search, earlier check"},
     // The worst of searches against the probes as they were built: grids of
@@ -212,7 +212,7 @@ const Worst worst[] = {
     {"1........ ...39.... .....6.3. 8..2..5.. .9..7.... 7...4...1 ..5...3.2 .....2.8. .6.......", 2,
      2400, "search, 30 minutes, probes ruled at 1,000 steps"},
     {"......... ......... ..65..... ......... ......2.. .....3.86 ..8...... ......... ..91.....", 2,
-     5200, "search, 30 minutes, walk after the search in reading order"},
+     4900, "search, 30 minutes, walk after the search in reading order"},
     // The worst of a search of 30 minutes from seeds 1201 to 1205 against
     // the check whose searches branched on the most active choice anywhere:
     // grids of 17 to 21 givens with many solutions, the two worst of 18,
@@ -228,7 +228,7 @@ const Worst worst[] = {
     {"......... ...21.... .....6.5. ....2.... ....3.... ...14.... .......6. ......... .........", 2,
      2800, "search, 30 minutes, choices by activity"},
     {"..8.5.... .......8. ..7...3.. ....8...4 .1.9..... ..3..7... 5...1..2. ...6..7.. .9...8...", 2,
-     7000, "search, 30 minutes, choices by activity"},
+     4400, "search, 30 minutes, choices by activity"},
     // The worst of six minutes from seed 1401 against the check whose
     // searches branched in the cells with the fewest digits however long
     // they ran: a grid of 22 givens whose search for a second completion
@@ -260,9 +260,9 @@ const Worst worst[] = {
     // the probes then moved the two completions found to the two least,
     // cell by cell.
     {"9.756.1.. .3..2.5.. ..8.4.... ...3....6 .1...9... ....7.... ..2..4..8 ..1...6.. 3.....9..", 2,
-     7700, "search, 30 minutes, this check"},
+     6900, "search, 30 minutes, this check"},
     {"..6...... ...2..... ..7...... 1........ ....5.8.. ...7.6.9. ..8...1.4 .7....... 4.15..7..", 2,
-     4900, "search, 30 minutes, this check"},
+     4100, "search, 30 minutes, this check"},
     // The worst of a search of 30 minutes from seeds 1451 to 1455 against
     // the same check: grids of 20 and 21 givens with many solutions, on
     // which the walk with the rules gave up before any completion, or
@@ -347,35 +347,50 @@ const Worst worst[] = {
     // dead ends that all the rules do not end, and the search that learns
     // takes 4,000 to 15,000 steps each.
     {"...4.95.2 ......... 5..2..... 3.....4.. .......6. .4....3.5 .....8... 2..5....3 ....7....", 2,
-     8600, "search, 30 minutes from seeds 1641 to 1645"},
+     4600, "search, 30 minutes from seeds 1641 to 1645"},
     {".......4. ......39. ...6....5 ........7 ..7...5.. ..6..5..3 ..8..6... ......1.. ..5..92..", 2,
-     13500, "search, 30 minutes from seeds 1641 to 1645"},
+     13800, "search, 30 minutes from seeds 1641 to 1645"},
     // The two worst, in instructions, of a search of 30 minutes from seeds
     // 1671 to 1675 against the digits of a cell asked as one question:
     // grids of 18 givens where questions of the least's first cells
     // that do complete take the search that learns thousands of steps and
     // the quick search thousands of boards.
     {".9.....4. .863..7.. 7........ ......81. .....1... ....2.... .....74.. ...5..... ....4.157", 2,
-     4500, "search, 30 minutes from seeds 1671 to 1675"},
+     5000, "search, 30 minutes from seeds 1671 to 1675"},
     {".......4. ..23..76. 736...... ....1.... .....8... ...9...1. .....74.. ...5..... ....4.1.7", 2,
-     3900, "search, 30 minutes from seeds 1671 to 1675"},
+     4400, "search, 30 minutes from seeds 1671 to 1675"},
     // The two worst, in instructions, of a search of 30 minutes from seeds
     // 1685 to 1689 against the least read in order on the way: 13 and 17
     // givens, whose least's first cells hold questions that the quick
     // search, the rules and the search that learns all take long over,
     // after reading in order has given up.
     {"..8.673.. ...5..... ..6...... ......... .......8. ........7 ....5.... .6...4.9. ...2.....", 2,
-     13700, "search, 30 minutes from seeds 1685 to 1689"},
+     8300, "search, 30 minutes from seeds 1685 to 1689"},
     {".4..6.... ...97.2.. ...3...7. .......2. ..2..938. ......... ....9.... ..1.5.... ...8.3...", 2,
-     15000, "search, 30 minutes from seeds 1685 to 1689"},
+     8600, "search, 30 minutes from seeds 1685 to 1689"},
     // The worst of two searches against forms that put back what had led
     // the search that learns where reading in order gives up: seed 1691's
     // six minutes (16 givens), and a search of 30 minutes from seeds 1701
     // to 1705 (12 givens; 14 million instructions under that form).
     {"..1.72... .....3.6. ......8.. .54...... ....1.... ...93.... .......8. .9....45. ...4.....", 2,
-     16900, "search, 6 minutes from seed 1691"},
+     7900, "search, 6 minutes from seed 1691"},
     {"...6..... ......... ..8.1..7. .......6. .......2. ...7..... 3.7...... ....5...8 ....8....", 2,
-     8500, "search, 30 minutes from seeds 1701 to 1705"},
+     9500, "search, 30 minutes from seeds 1701 to 1705"},
+    // The two worst of the search of record against this form (seeds 1706
+    // to 1710, 8.5 and 7.5 million instructions; 16 givens each), and the
+    // worst of a search against a form that read in order on the way for
+    // longer and asked the matching throughout its probes (seeds 1711 to
+    // 1715, 20 givens: 10.3 million under that form, 7.8 under this), and
+    // the worst of a search from the same seeds against the form before
+    // this one (13 givens: 6.1 million under that form, 4.8 under this).
+    {".9.....6. 1........ ......... 32.....96 ..6.....5 .....6... .4.9..... 2...1.... ......87.", 2,
+     22600, "search, 30 minutes from seeds 1706 to 1710"},
+    {".9.4..... .3....... ......... 32.....91 ..63.7... ......... .4.9..... 2...4.... ......85.", 2,
+     19400, "search, 30 minutes from seeds 1706 to 1710"},
+    {".48...... .....2..3 .....3.5. ......... 95.....6. ..18..... .97..6.35 ........6 .14...7..", 2,
+     15600, "search, 30 minutes from seeds 1711 to 1715"},
+    {"9........ ......8.. ......... ......... 1...9.... ..7...69. .....5.8. 4.......3 .....35..", 2,
+     9600, "search, 30 minutes from seeds 1711 to 1715"},
 };
 
 std::string grid_text(const char *rows)
