@@ -219,6 +219,9 @@ constexpr std::uint32_t rules_steps = 900;
 // that learns: a hundred instructions where it is refused at once, some
 // hundreds where it is made.
 constexpr std::uint32_t trade_steps = 2;
+// The quick search led by no completion: at each branch its options go in
+// order.
+constexpr Set unled[cells] = {};
 
 // The digits of a board whose every cell is down to one.
 void read_board(const Board &b, std::uint32_t *digits)
@@ -512,7 +515,6 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         // completions lie far from the witness, where following it first
         // at every branch keeps the search in the wrong part of the grid.
         Allowance deep{0, deep_boards};
-        const Set unled[cells] = {};
         const Outcome d = find_completion(next, witness, unled, deep);
         w.a.boards += deep.boards;
         if (d != Outcome::gave_up) {
@@ -974,8 +976,7 @@ Outcome quick_completion(CellCheck &check, Learner &s, const Frame &f, const Boa
     Tally t;
     Tally found;
     Allowance a{0, most};
-    const Set none[cells] = {};
-    Outcome o = tally_board(b, t) ? find_completion(t, found, none, a) : Outcome::dead;
+    Outcome o = tally_board(b, t) ? find_completion(t, found, unled, a) : Outcome::dead;
     ++check.searches;
     check.steps += a.boards * board_steps;
     if (o == Outcome::found) {
