@@ -73,15 +73,22 @@ inline bool single(Set s)
     return (s & (s - 1U)) == 0;
 }
 
-// The digits in a set, by adding bits in pairs, fours and eights: no
-// library call where the processor has no instruction for it.
+// How many digits each set holds, counted once at compile time: one load
+// a set, where adding its bits takes a dozen steps.
+struct DigitCounts {
+    std::uint8_t of[all_digits + 1];
+};
+inline constexpr DigitCounts digit_counts = [] {
+    DigitCounts t{};
+    for (std::uint32_t s = 0; s <= all_digits; ++s) {
+        t.of[s] = static_cast<std::uint8_t>(s == 0 ? 0 : t.of[s & (s - 1U)] + 1);
+    }
+    return t;
+}();
+
 inline std::int32_t count(Set s)
 {
-    std::uint32_t x = s;
-    x = x - (x >> 1 & 0x5555U);
-    x = (x & 0x3333U) + (x >> 2 & 0x3333U);
-    x = (x + (x >> 4)) & 0x0F0FU;
-    return static_cast<std::int32_t>((x + (x >> 8)) & 0x1FU);
+    return digit_counts.of[s & all_digits];
 }
 
 inline bool full(const Frame &f, std::int32_t unit)

@@ -49,16 +49,6 @@ constexpr auto unit_bits = [] {
     return t;
 }();
 
-constexpr auto digit_counts = [] {
-    struct Counts {
-        std::uint8_t of[512];
-    } t{};
-    for (std::uint32_t s = 0; s < 512; ++s) {
-        t.of[s] = static_cast<std::uint8_t>(std::popcount(s));
-    }
-    return t;
-}();
-
 // Takes digit `d` from a cell that has it. False when the cell, or the
 // digit in one of its units, is left with nothing.
 bool drop(Tally &t, std::int32_t cell, std::int32_t d, Todo &todo)
@@ -174,7 +164,7 @@ std::int32_t branch(const Tally &t)
     std::int32_t best = -1;
     std::uint32_t fewest = 10;
     for (std::int32_t c = 0; c < cells; ++c) {
-        const std::uint32_t n = digit_counts.of[t.cand[c]];
+        const auto n = static_cast<std::uint32_t>(count(t.cand[c]));
         if (n > 1 && n < fewest) {
             fewest = n;
             best = c;
