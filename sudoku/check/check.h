@@ -122,6 +122,9 @@ bool take_singles(Board &b, const Frame &f, Pending &p);
 bool place_hidden(Board &b, const Frame &f, Pending &p);
 bool lock_lines(Board &b, const Frame &f, Pending &p, bool &changed);
 bool match(Set *adj, bool prune = true);
+// The matching keeps its last answers, by what was asked (matching.cpp);
+// this forgets them.
+void forget_matchings();
 // Whether some of nine things have fewer partners among them than they
 // are: then `things` holds such a set (bit i for thing i), and `partners`
 // the partners that they have.
