@@ -50,7 +50,9 @@ constexpr auto unit_bits = [] {
 }();
 
 // Takes digit `d` from a cell that has it. False when the cell, or the
-// digit in one of its units, is left with nothing.
+// digit in one of its units, is left with nothing. Without `spot` the
+// caller takes the cell from the digit's spots itself, with others at once.
+template <bool spot = true>
 bool drop(Tally &t, std::int32_t cell, std::int32_t d, Todo &todo)
 {
     const auto left = static_cast<Set>(t.cand[cell] & ~(1U << d));
@@ -58,7 +60,9 @@ bool drop(Tally &t, std::int32_t cell, std::int32_t d, Todo &todo)
         return false;
     }
     t.cand[cell] = left;
-    t.spots[d][cell >> 6] &= ~(std::uint64_t{1} << (cell & 63));
+    if (spot) {
+        t.spots[d][cell >> 6] &= ~(std::uint64_t{1} << (cell & 63));
+    }
     const std::uint8_t *const unit = where.unit[cell];
     for (std::int32_t k = 0; k < 3; ++k) {
         const std::uint8_t n = --t.places[unit[k]][d];
@@ -104,9 +108,13 @@ bool settle_tally(Tally &t, Todo &todo)
             const std::int32_t cell = todo.cell[--todo.cells_n];
             const Set bit = t.cand[cell];
             const std::int32_t d = std::countr_zero(bit);
+            // The peers that have the digit lose it from its spots all at
+            // once; a board that dies on the way is dropped whole.
             for (std::int32_t k = 0; k < 2; ++k) {
-                for (std::uint64_t m = t.spots[d][k] & geo.peer_bits[cell][k]; m != 0; m &= m - 1) {
-                    if (!drop(t, k * 64 + std::countr_zero(m), d, todo)) {
+                const std::uint64_t peers = t.spots[d][k] & geo.peer_bits[cell][k];
+                t.spots[d][k] &= ~peers;
+                for (std::uint64_t m = peers; m != 0; m &= m - 1) {
+                    if (!drop<false>(t, k * 64 + std::countr_zero(m), d, todo)) {
                         return false;
                     }
                 }
