@@ -49,6 +49,22 @@ constexpr auto unit_bits = [] {
     return t;
 }();
 
+// Where each cell's units' counts begin in the table of counts: unit * 9
+// for its row, column and box.
+constexpr auto count_base = [] {
+    struct Bases {
+        std::uint8_t of[cells][4];
+    } t{};
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const std::int32_t row = c / 9;
+        const std::int32_t col = c % 9;
+        t.of[c][0] = static_cast<std::uint8_t>(row * 9);
+        t.of[c][1] = static_cast<std::uint8_t>((9 + col) * 9);
+        t.of[c][2] = static_cast<std::uint8_t>((18 + row / 3 * 3 + col / 3) * 9);
+    }
+    return t;
+}();
+
 // Takes digit `d` from a cell that has it. False when the cell, or the
 // digit in one of its units, is left with nothing. Without `spot` the
 // caller takes the cell from the digit's spots itself, with others at once.
@@ -63,14 +79,16 @@ bool drop(Tally &t, std::int32_t cell, std::int32_t d, Todo &todo)
     if (spot) {
         t.spots[d][cell >> 6] &= ~(std::uint64_t{1} << (cell & 63));
     }
-    const std::uint8_t *const unit = where.unit[cell];
+    const std::uint8_t *const base = count_base.of[cell];
+    std::uint8_t *const places = &t.places[0][0];
     for (std::int32_t k = 0; k < 3; ++k) {
-        const std::uint8_t n = --t.places[unit[k]][d];
+        const std::int32_t at = base[k] + d;
+        const std::uint8_t n = --places[at];
         if (n <= 1) {
             if (n == 0) {
                 return false;
             }
-            todo.pair[todo.pairs_n++] = static_cast<std::uint8_t>(unit[k] * 9 + d);
+            todo.pair[todo.pairs_n++] = static_cast<std::uint8_t>(at);
         }
     }
     if (single(left)) {
@@ -79,7 +97,7 @@ bool drop(Tally &t, std::int32_t cell, std::int32_t d, Todo &todo)
         // queue the units again nor end the board.
         const std::int32_t e = std::countr_zero(left);
         for (std::int32_t k = 0; k < 3; ++k) {
-            t.places[unit[k]][e] = static_cast<std::uint8_t>(t.places[unit[k]][e] | placed);
+            places[base[k] + e] = static_cast<std::uint8_t>(places[base[k] + e] | placed);
         }
         --t.open;
         todo.cell[todo.cells_n++] = static_cast<std::uint8_t>(cell);
