@@ -48,8 +48,7 @@ namespace
 
 std::int32_t value_of(const Learner &s, std::uint16_t lit)
 {
-    const std::int32_t v = s.value[lit >> 1];
-    return (lit & 1U) != 0 ? -v : v;
+    return s.truth[lit];
 }
 
 // Where each choice stands in the constraints' sets: its cell and digit,
@@ -108,6 +107,8 @@ void assign(Learner &s, std::uint16_t lit, std::int32_t reason)
 {
     const std::int32_t x = lit >> 1;
     s.value[x] = (lit & 1U) != 0 ? -1 : 1;
+    s.truth[lit] = 1;
+    s.truth[lit ^ 1U] = -1;
     s.level[x] = static_cast<std::uint8_t>(s.levels);
     s.reason[x] = reason;
     s.trail[s.trail_size++] = static_cast<std::uint16_t>(x);
@@ -132,6 +133,8 @@ void cancel_until(Learner &s, std::int32_t level)
             s.phase[x / 9] = static_cast<std::uint8_t>(x % 9 + 1);
         }
         s.value[x] = 0;
+        s.truth[2 * x] = 0;
+        s.truth[2 * x + 1] = 0;
     }
     s.trail_size = keep;
     s.propagated = keep;
