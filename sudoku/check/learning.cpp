@@ -203,11 +203,14 @@ bool propagate_rule(Learner &s, const Frame &f, std::int32_t x)
                 return false;
             }
         }
+        // Two fixed peers may hold the same digit: only an open cell's
+        // digit is taken from every peer.
+        const bool fixed = f.fixed[cell];
         for (std::int32_t w = 0; w < 2; ++w) {
             for (std::uint64_t rest = geo.peer_bits[cell][w] & s.spots[d][w]; rest != 0;
                  rest &= rest - 1U) {
                 const std::int32_t peer = w * 64 + std::countr_zero(rest);
-                if (!(f.fixed[cell] && f.fixed[peer]) && !exclude(s, x, peer * 9 + d)) {
+                if (!(fixed && f.fixed[peer]) && !exclude(s, x, peer * 9 + d)) {
                     return false;
                 }
             }
