@@ -177,7 +177,7 @@ struct Clause {
 };
 
 struct Learner {
-    std::int8_t value[choices]; // 1 holds, -1 fails, 0 open
+    std::int8_t value[choices];     // 1 holds, -1 fails, 0 open
     std::int8_t truth[2 * choices]; // the same by literal: 1 true, -1 false, 0 open
     std::uint8_t level[choices];
     std::int32_t reason[choices];

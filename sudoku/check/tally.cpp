@@ -68,8 +68,7 @@ constexpr auto count_base = [] {
 // Takes digit `d` from a cell that has it. False when the cell, or the
 // digit in one of its units, is left with nothing. Without `spot` the
 // caller takes the cell from the digit's spots itself, with others at once.
-template <bool spot = true>
-bool drop(Tally &t, std::int32_t cell, std::int32_t d, Todo &todo)
+template <bool spot = true> bool drop(Tally &t, std::int32_t cell, std::int32_t d, Todo &todo)
 {
     const auto left = static_cast<Set>(t.cand[cell] & ~(1U << d));
     if (left == 0) {
