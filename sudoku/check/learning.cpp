@@ -133,8 +133,8 @@ void cancel_until(Learner &s, std::int32_t level)
             s.phase[x / 9] = static_cast<std::uint8_t>(x % 9 + 1);
         }
         s.value[x] = 0;
-        s.truth[2 * x] = 0;
-        s.truth[2 * x + 1] = 0;
+        s.truth[holds(x)] = 0;
+        s.truth[fails(x)] = 0;
     }
     s.trail_size = keep;
     s.propagated = keep;
