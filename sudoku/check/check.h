@@ -73,15 +73,22 @@ inline bool single(Set s)
     return (s & (s - 1U)) == 0;
 }
 
-// The digits in a set, by adding bits in pairs, fours and eights: no
-// library call where the processor has no instruction for it.
+// How many digits each set holds, counted once at compile time: one load
+// a set, where adding its bits takes a dozen steps.
+struct DigitCounts {
+    std::uint8_t of[all_digits + 1];
+};
+inline constexpr DigitCounts digit_counts = [] {
+    DigitCounts t{};
+    for (std::uint32_t s = 0; s <= all_digits; ++s) {
+        t.of[s] = static_cast<std::uint8_t>(s == 0 ? 0 : t.of[s & (s - 1U)] + 1);
+    }
+    return t;
+}();
+
 inline std::int32_t count(Set s)
 {
-    std::uint32_t x = s;
-    x = x - (x >> 1 & 0x5555U);
-    x = (x & 0x3333U) + (x >> 2 & 0x3333U);
-    x = (x + (x >> 4)) & 0x0F0FU;
-    return static_cast<std::int32_t>((x + (x >> 8)) & 0x1FU);
+    return digit_counts.of[s & all_digits];
 }
 
 inline bool full(const Frame &f, std::int32_t unit)
@@ -115,6 +122,9 @@ bool take_singles(Board &b, const Frame &f, Pending &p);
 bool place_hidden(Board &b, const Frame &f, Pending &p);
 bool lock_lines(Board &b, const Frame &f, Pending &p, bool &changed);
 bool match(Set *adj, bool prune = true);
+// The matching keeps its last answers, by what was asked (matching.cpp);
+// this forgets them.
+void forget_matchings();
 // Whether some of nine things have fewer partners among them than they
 // are: then `things` holds such a set (bit i for thing i), and `partners`
 // the partners that they have.
@@ -167,7 +177,8 @@ struct Clause {
 };
 
 struct Learner {
-    std::int8_t value[choices]; // 1 holds, -1 fails, 0 open
+    std::int8_t value[choices];     // 1 holds, -1 fails, 0 open
+    std::int8_t truth[2 * choices]; // the same by literal: 1 true, -1 false, 0 open
     std::uint8_t level[choices];
     std::int32_t reason[choices];
     std::uint16_t trail[choices]; // the choices with a value, in order

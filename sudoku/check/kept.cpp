@@ -191,4 +191,5 @@ void forget_completion()
     g_kept.last_found = sudoku_check::Completion{};
     g_kept.proof = sudoku_check::Proof{};
     sudoku_check::forget_search(g_kept.learner);
+    sudoku_check::forget_matchings();
 }

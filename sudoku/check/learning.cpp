@@ -48,21 +48,58 @@ namespace
 
 std::int32_t value_of(const Learner &s, std::uint16_t lit)
 {
-    const std::int32_t v = s.value[lit >> 1];
-    return (lit & 1U) != 0 ? -v : v;
+    return s.truth[lit];
 }
+
+// Where each choice stands in the constraints' sets: its cell and digit,
+// its word and bit among the digit's spots, and its (unit, digit) sets, as
+// places in the table of them, with its bit in each. Worked out once, at
+// compile time: every choice that fails or is reopened touches all of them.
+struct ChoiceAt {
+    std::uint64_t spot;
+    std::uint8_t cell;
+    std::uint8_t digit;
+    std::uint8_t spot_word; // d * 2 + cell / 64
+    std::uint8_t unit[3];
+    std::uint8_t place[3]; // u * 9 + d
+    std::uint16_t bit[3];
+};
+
+constexpr auto choice_at = [] {
+    struct Table {
+        ChoiceAt of[choices];
+    } t{};
+    for (std::int32_t x = 0; x < choices; ++x) {
+        const std::int32_t cell = x / 9;
+        const std::int32_t d = x % 9;
+        ChoiceAt &c = t.of[x];
+        c.spot = std::uint64_t{1} << (cell % 64);
+        c.cell = static_cast<std::uint8_t>(cell);
+        c.digit = static_cast<std::uint8_t>(d);
+        c.spot_word = static_cast<std::uint8_t>(d * 2 + cell / 64);
+        const std::int32_t row = cell / 9;
+        const std::int32_t col = cell % 9;
+        const std::int32_t unit[3] = {row, 9 + col, 18 + row / 3 * 3 + col / 3};
+        const std::int32_t at[3] = {col, row, row % 3 * 3 + col % 3};
+        for (std::int32_t k = 0; k < 3; ++k) {
+            c.unit[k] = static_cast<std::uint8_t>(unit[k]);
+            c.place[k] = static_cast<std::uint8_t>(unit[k] * 9 + d);
+            c.bit[k] = static_cast<std::uint16_t>(1U << at[k]);
+        }
+    }
+    return t;
+}();
 
 // A choice that fails leaves its constraints' sets; one that is reopened
 // comes back.
 void toggle(Learner &s, std::int32_t x)
 {
-    const std::int32_t cell = x / 9;
-    const std::int32_t d = x % 9;
-    s.digits[cell] = static_cast<Set>(s.digits[cell] ^ 1U << d);
-    s.spots[d][cell / 64] ^= std::uint64_t{1} << (cell % 64);
+    const ChoiceAt &c = choice_at.of[x];
+    s.digits[c.cell] = static_cast<Set>(s.digits[c.cell] ^ 1U << c.digit);
+    (&s.spots[0][0])[c.spot_word] ^= c.spot;
+    Set *const places = &s.places[0][0];
     for (std::int32_t k = 0; k < 3; ++k) {
-        Set &p = s.places[where.unit[cell][k]][d];
-        p = static_cast<Set>(p ^ 1U << where.at[cell][k]);
+        places[c.place[k]] = static_cast<Set>(places[c.place[k]] ^ c.bit[k]);
     }
 }
 
@@ -70,6 +107,8 @@ void assign(Learner &s, std::uint16_t lit, std::int32_t reason)
 {
     const std::int32_t x = lit >> 1;
     s.value[x] = (lit & 1U) != 0 ? -1 : 1;
+    s.truth[lit] = 1;
+    s.truth[lit ^ 1U] = -1;
     s.level[x] = static_cast<std::uint8_t>(s.levels);
     s.reason[x] = reason;
     s.trail[s.trail_size++] = static_cast<std::uint16_t>(x);
@@ -94,6 +133,8 @@ void cancel_until(Learner &s, std::int32_t level)
             s.phase[x / 9] = static_cast<std::uint8_t>(x % 9 + 1);
         }
         s.value[x] = 0;
+        s.truth[holds(x)] = 0;
+        s.truth[fails(x)] = 0;
     }
     s.trail_size = keep;
     s.propagated = keep;
@@ -150,8 +191,9 @@ bool count_down(Learner &s, std::int32_t k, Set left, std::int32_t member)
 // The consequences of choice x's value through the sudoku rule.
 bool propagate_rule(Learner &s, const Frame &f, std::int32_t x)
 {
-    const std::int32_t cell = x / 9;
-    const std::int32_t d = x % 9;
+    const ChoiceAt &c = choice_at.of[x];
+    const std::int32_t cell = c.cell;
+    const std::int32_t d = c.digit;
     if (s.value[x] > 0) {
         // Only the choices that do not fail yet need a look, in the same
         // order as all of them: the cell's other digits, then the peers.
@@ -161,11 +203,14 @@ bool propagate_rule(Learner &s, const Frame &f, std::int32_t x)
                 return false;
             }
         }
+        // Two fixed peers may hold the same digit: only an open cell's
+        // digit is taken from every peer.
+        const bool fixed = f.fixed[cell];
         for (std::int32_t w = 0; w < 2; ++w) {
             for (std::uint64_t rest = geo.peer_bits[cell][w] & s.spots[d][w]; rest != 0;
                  rest &= rest - 1U) {
                 const std::int32_t peer = w * 64 + std::countr_zero(rest);
-                if (!(f.fixed[cell] && f.fixed[peer]) && !exclude(s, x, peer * 9 + d)) {
+                if (!(fixed && f.fixed[peer]) && !exclude(s, x, peer * 9 + d)) {
                     return false;
                 }
             }
@@ -177,10 +222,10 @@ bool propagate_rule(Learner &s, const Frame &f, std::int32_t x)
         return false;
     }
     for (std::int32_t k = 0; k < 3; ++k) {
-        const std::int32_t u = where.unit[cell][k];
-        const Set p = s.places[u][d];
+        const std::int32_t u = c.unit[k];
+        const Set p = (&s.places[0][0])[c.place[k]];
         if (full(f, u) &&
-            !count_down(s, cells + u * 9 + d, p, geo.unit[u][std::countr_zero(p) % 9] * 9 + d)) {
+            !count_down(s, cells + c.place[k], p, geo.unit[u][std::countr_zero(p) % 9] * 9 + d)) {
             return false;
         }
     }

@@ -11,6 +11,7 @@
 // board's record of what changed stays whole. Without `prune` both only
 // answer whether there is a perfect matching, and take nothing.
 #include <bit>
+#include <cstring>
 
 #include "check/check.h"
 
@@ -137,12 +138,15 @@ bool short_of_partners(const Set *adj, Set &things, Set &partners)
     return false; // not reached: the graph has no perfect matching
 }
 
+namespace
+{
+
 // Then every choice that lies in no perfect matching at all is dropped from
 // `adj`: thing i may keep partner p, matched now to thing j, only when j can
 // reach i by trading partners along choices that exist (i to the thing
 // matched to one of i's partners, and so on), so that the trades close into
 // a loop. False when there is no perfect matching.
-bool match(Set *adj, bool prune)
+bool match_anew(Set *adj, bool prune)
 {
     std::int8_t owner[9];
     if (!perfect(adj, owner)) {
@@ -204,6 +208,59 @@ bool match(Set *adj, bool prune)
         adj[i] = keep;
     }
     return true;
+}
+
+// The rules ask about the same unit, unchanged, again and again: on the
+// boards of the levels of one search, and in every round of settling one
+// board. The last answers are kept by what was asked, in a table of fixed
+// size where a new answer takes the place of an old one.
+enum class Asked : std::uint8_t { nothing, matchable, matched };
+struct Answer {
+    Set adj[9];
+    Set left[9]; // adj as the matching left it
+    Asked asked;
+    bool yes;
+};
+constexpr std::uint32_t answers = 1024;
+Answer g_answers[answers];
+
+// The answer's place in the table, and whether it holds the answer to this
+// question; if not, the question is written there, for its answer to follow.
+Answer &answer_of(const Set *adj, Asked asked, bool &known)
+{
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, adj, sizeof a);
+    std::memcpy(&b, adj + 4, sizeof b);
+    const std::uint64_t h = (a * 0x9E3779B97F4A7C15U) ^ (b * 0xC2B2AE3D27D4EB4FU) ^ adj[8];
+    Answer &r = g_answers[(h >> 40) % answers];
+    known = r.asked == asked && std::memcmp(r.adj, adj, sizeof r.adj) == 0;
+    if (!known) {
+        r.asked = asked;
+        std::memcpy(r.adj, adj, sizeof r.adj);
+    }
+    return r;
+}
+
+} // namespace
+
+void forget_matchings()
+{
+    for (Answer &r : g_answers) {
+        r.asked = Asked::nothing;
+    }
+}
+
+bool match(Set *adj, bool prune)
+{
+    bool known = false;
+    Answer &r = answer_of(adj, prune ? Asked::matched : Asked::matchable, known);
+    if (!known) {
+        r.yes = match_anew(adj, prune);
+        std::memcpy(r.left, adj, sizeof r.left);
+    }
+    std::memcpy(adj, r.left, sizeof r.left);
+    return r.yes;
 }
 
 // Every unit that must hold each digit once gives its cells digits of their

@@ -49,34 +49,45 @@ constexpr auto unit_bits = [] {
     return t;
 }();
 
-constexpr auto digit_counts = [] {
-    struct Counts {
-        std::uint8_t of[512];
+// Where each cell's units' counts begin in the table of counts: unit * 9
+// for its row, column and box.
+constexpr auto count_base = [] {
+    struct Bases {
+        std::uint8_t of[cells][4];
     } t{};
-    for (std::uint32_t s = 0; s < 512; ++s) {
-        t.of[s] = static_cast<std::uint8_t>(std::popcount(s));
+    for (std::int32_t c = 0; c < cells; ++c) {
+        const std::int32_t row = c / 9;
+        const std::int32_t col = c % 9;
+        t.of[c][0] = static_cast<std::uint8_t>(row * 9);
+        t.of[c][1] = static_cast<std::uint8_t>((9 + col) * 9);
+        t.of[c][2] = static_cast<std::uint8_t>((18 + row / 3 * 3 + col / 3) * 9);
     }
     return t;
 }();
 
 // Takes digit `d` from a cell that has it. False when the cell, or the
-// digit in one of its units, is left with nothing.
-bool drop(Tally &t, std::int32_t cell, std::int32_t d, Todo &todo)
+// digit in one of its units, is left with nothing. Without `spot` the
+// caller takes the cell from the digit's spots itself, with others at once.
+template <bool spot = true> bool drop(Tally &t, std::int32_t cell, std::int32_t d, Todo &todo)
 {
     const auto left = static_cast<Set>(t.cand[cell] & ~(1U << d));
     if (left == 0) {
         return false;
     }
     t.cand[cell] = left;
-    t.spots[d][cell >> 6] &= ~(std::uint64_t{1} << (cell & 63));
-    const std::uint8_t *const unit = where.unit[cell];
+    if (spot) {
+        t.spots[d][cell >> 6] &= ~(std::uint64_t{1} << (cell & 63));
+    }
+    const std::uint8_t *const base = count_base.of[cell];
+    std::uint8_t *const places = &t.places[0][0];
     for (std::int32_t k = 0; k < 3; ++k) {
-        const std::uint8_t n = --t.places[unit[k]][d];
+        const std::int32_t at = base[k] + d;
+        const std::uint8_t n = --places[at];
         if (n <= 1) {
             if (n == 0) {
                 return false;
             }
-            todo.pair[todo.pairs_n++] = static_cast<std::uint8_t>(unit[k] * 9 + d);
+            todo.pair[todo.pairs_n++] = static_cast<std::uint8_t>(at);
         }
     }
     if (single(left)) {
@@ -85,7 +96,7 @@ bool drop(Tally &t, std::int32_t cell, std::int32_t d, Todo &todo)
         // queue the units again nor end the board.
         const std::int32_t e = std::countr_zero(left);
         for (std::int32_t k = 0; k < 3; ++k) {
-            t.places[unit[k]][e] = static_cast<std::uint8_t>(t.places[unit[k]][e] | placed);
+            places[base[k] + e] = static_cast<std::uint8_t>(places[base[k] + e] | placed);
         }
         --t.open;
         todo.cell[todo.cells_n++] = static_cast<std::uint8_t>(cell);
@@ -114,9 +125,13 @@ bool settle_tally(Tally &t, Todo &todo)
             const std::int32_t cell = todo.cell[--todo.cells_n];
             const Set bit = t.cand[cell];
             const std::int32_t d = std::countr_zero(bit);
+            // The peers that have the digit lose it from its spots all at
+            // once; a board that dies on the way is dropped whole.
             for (std::int32_t k = 0; k < 2; ++k) {
-                for (std::uint64_t m = t.spots[d][k] & geo.peer_bits[cell][k]; m != 0; m &= m - 1) {
-                    if (!drop(t, k * 64 + std::countr_zero(m), d, todo)) {
+                const std::uint64_t peers = t.spots[d][k] & geo.peer_bits[cell][k];
+                t.spots[d][k] &= ~peers;
+                for (std::uint64_t m = peers; m != 0; m &= m - 1) {
+                    if (!drop<false>(t, k * 64 + std::countr_zero(m), d, todo)) {
                         return false;
                     }
                 }
@@ -174,7 +189,7 @@ std::int32_t branch(const Tally &t)
     std::int32_t best = -1;
     std::uint32_t fewest = 10;
     for (std::int32_t c = 0; c < cells; ++c) {
-        const std::uint32_t n = digit_counts.of[t.cand[c]];
+        const auto n = static_cast<std::uint32_t>(count(t.cand[c]));
         if (n > 1 && n < fewest) {
             fewest = n;
             best = c;

@@ -142,6 +142,33 @@ TEST(CheckMatching, KeepsExactlyTheChoicesOfSomeMatching)
     }
 }
 
+// The matching keeps its last answers by what was asked: the same things
+// asked again get the same answer, and the choices a question that takes
+// them has left are never the answer to one that only asks.
+TEST(CheckMatching, AnswersAgainAsAsked)
+{
+    const Set pair[9] = {d1 | d2, d1 | d2, d1 | d2 | d3, d4, d5, d6, d7, d8, d9};
+    const Set taken[9] = {d1 | d2, d1 | d2, d3, d4, d5, d6, d7, d8, d9};
+    const Set crowded[9] = {d5, d5, all, all, all, all, all, all, all};
+    for (const bool forget : {false, true}) {
+        for (const bool prune : {true, false, true, false}) {
+            Set adj[9];
+            for (std::int32_t i = 0; i < 9; ++i) {
+                adj[i] = pair[i];
+            }
+            EXPECT_TRUE(match(adj, prune));
+            EXPECT_EQ(sets(adj, 9), sets(prune ? taken : pair, 9)) << prune;
+            for (std::int32_t i = 0; i < 9; ++i) {
+                adj[i] = crowded[i];
+            }
+            EXPECT_FALSE(match(adj, prune)) << prune;
+        }
+        if (forget) {
+            forget_matchings();
+        }
+    }
+}
+
 // Where there is no matching, the things that show it: some things with
 // fewer partners among them than they are.
 TEST(CheckMatching, ShortOfPartnersNamesTheCrowdedThings)
