@@ -62,6 +62,22 @@ extern const Places where;
 
 constexpr std::uint32_t every_unit = (1U << unit_count) - 1U;
 
+// A cell's unit k (row, column, box, numbered as in geo.unit) and its
+// place in it, for the tables made at compile time.
+constexpr std::int32_t unit_of(std::int32_t cell, std::int32_t k)
+{
+    const std::int32_t row = cell / 9;
+    const std::int32_t col = cell % 9;
+    return k == 0 ? row : k == 1 ? 9 + col : 18 + row / 3 * 3 + col / 3;
+}
+
+constexpr std::int32_t place_in(std::int32_t cell, std::int32_t k)
+{
+    const std::int32_t row = cell / 9;
+    const std::int32_t col = cell % 9;
+    return k == 0 ? col : k == 1 ? row : row % 3 * 3 + col % 3;
+}
+
 // What stays the same for the whole check (CheckFrame: fixed cells, units
 // that must hold every digit once), and the candidate sets of one node of
 // the check's search (CheckBoard: a fixed cell holds the bit of its digit).
@@ -177,8 +193,7 @@ struct Clause {
 };
 
 struct Learner {
-    std::int8_t value[choices];     // 1 holds, -1 fails, 0 open
-    std::int8_t truth[2 * choices]; // the same by literal: 1 true, -1 false, 0 open
+    std::int8_t truth[2 * choices]; // by literal: 1 true, -1 false, 0 open
     std::uint8_t level[choices];
     std::int32_t reason[choices];
     std::uint16_t trail[choices]; // the choices with a value, in order
@@ -235,6 +250,12 @@ inline std::uint16_t holds(std::int32_t x)
 inline std::uint16_t fails(std::int32_t x)
 {
     return static_cast<std::uint16_t>(2 * x + 1);
+}
+
+// Whether choice x holds (1), fails (-1) or is open (0).
+inline std::int32_t choice_value(const Learner &s, std::int32_t x)
+{
+    return s.truth[holds(x)];
 }
 
 // Whether the assumptions of the question at cell `at` can all hold in a

@@ -279,7 +279,7 @@ Outcome walk(CellCheck &check, Learner &s, const Frame &f, bool resume, std::uin
 void read_completion(const Learner &s, std::uint32_t *digits)
 {
     for (std::int32_t x = 0; x < choices; ++x) {
-        if (s.value[x] > 0) {
+        if (choice_value(s, x) > 0) {
             digits[x / 9] = static_cast<std::uint32_t>(x % 9 + 1);
         }
     }
@@ -377,7 +377,7 @@ void hold(Witnesses &w, std::int32_t cell, Set bit)
 void take_completion(const Learner &s, Tally &witness)
 {
     for (std::int32_t x = 0; x < choices; ++x) {
-        if (s.value[x] > 0) {
+        if (choice_value(s, x) > 0) {
             witness.cand[x / 9] = static_cast<Set>(1U << (x % 9));
         }
     }

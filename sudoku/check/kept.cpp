@@ -163,7 +163,7 @@ void keep_found(const Frame &f, const Learner &s)
     Completion &last = g_kept.last_found;
     last.known = true;
     for (std::int32_t x = 0; x < choices; ++x) {
-        if (s.value[x] > 0) {
+        if (choice_value(s, x) > 0) {
             last.cell[x / 9] = static_cast<Set>(1U << (x % 9));
         }
     }

@@ -77,14 +77,10 @@ constexpr auto choice_at = [] {
         c.cell = static_cast<std::uint8_t>(cell);
         c.digit = static_cast<std::uint8_t>(d);
         c.spot_word = static_cast<std::uint8_t>(d * 2 + cell / 64);
-        const std::int32_t row = cell / 9;
-        const std::int32_t col = cell % 9;
-        const std::int32_t unit[3] = {row, 9 + col, 18 + row / 3 * 3 + col / 3};
-        const std::int32_t at[3] = {col, row, row % 3 * 3 + col % 3};
         for (std::int32_t k = 0; k < 3; ++k) {
-            c.unit[k] = static_cast<std::uint8_t>(unit[k]);
-            c.place[k] = static_cast<std::uint8_t>(unit[k] * 9 + d);
-            c.bit[k] = static_cast<std::uint16_t>(1U << at[k]);
+            c.unit[k] = static_cast<std::uint8_t>(unit_of(cell, k));
+            c.place[k] = static_cast<std::uint8_t>(unit_of(cell, k) * 9 + d);
+            c.bit[k] = static_cast<std::uint16_t>(1U << place_in(cell, k));
         }
     }
     return t;
@@ -106,14 +102,13 @@ void toggle(Learner &s, std::int32_t x)
 void assign(Learner &s, std::uint16_t lit, std::int32_t reason)
 {
     const std::int32_t x = lit >> 1;
-    s.value[x] = (lit & 1U) != 0 ? -1 : 1;
     s.truth[lit] = 1;
     s.truth[lit ^ 1U] = -1;
     s.level[x] = static_cast<std::uint8_t>(s.levels);
     s.reason[x] = reason;
     s.trail[s.trail_size++] = static_cast<std::uint16_t>(x);
     ++s.steps;
-    if (s.value[x] < 0) {
+    if ((lit & 1U) != 0) {
         toggle(s, x);
     }
 }
@@ -127,12 +122,11 @@ void cancel_until(Learner &s, std::int32_t level)
     const std::int32_t keep = level < 0 ? 0 : s.level_start[level + 1];
     for (std::int32_t t = s.trail_size; t-- > keep;) {
         const std::int32_t x = s.trail[t];
-        if (s.value[x] < 0) {
+        if (choice_value(s, x) < 0) {
             toggle(s, x);
         } else {
             s.phase[x / 9] = static_cast<std::uint8_t>(x % 9 + 1);
         }
-        s.value[x] = 0;
         s.truth[holds(x)] = 0;
         s.truth[fails(x)] = 0;
     }
@@ -161,14 +155,14 @@ void constraint_conflict(Learner &s, std::int32_t k)
 // Choice y fails because x holds; a conflict when y holds too.
 bool exclude(Learner &s, std::int32_t x, std::int32_t y)
 {
-    if (s.value[y] > 0) {
+    if (choice_value(s, y) > 0) {
         s.conflict_buffer[0] = fails(x);
         s.conflict_buffer[1] = fails(y);
         s.conflict = s.conflict_buffer;
         s.conflict_size = 2;
         return false;
     }
-    if (s.value[y] == 0) {
+    if (choice_value(s, y) == 0) {
         assign(s, fails(y), x);
     }
     return true;
@@ -182,7 +176,7 @@ bool count_down(Learner &s, std::int32_t k, Set left, std::int32_t member)
         constraint_conflict(s, k);
         return false;
     }
-    if (single(left) && s.value[member] == 0) {
+    if (single(left) && choice_value(s, member) == 0) {
         assign(s, holds(member), first_constraint + k);
     }
     return true;
@@ -194,7 +188,7 @@ bool propagate_rule(Learner &s, const Frame &f, std::int32_t x)
     const ChoiceAt &c = choice_at.of[x];
     const std::int32_t cell = c.cell;
     const std::int32_t d = c.digit;
-    if (s.value[x] > 0) {
+    if (choice_value(s, x) > 0) {
         // Only the choices that do not fail yet need a look, in the same
         // order as all of them: the cell's other digits, then the peers.
         const auto others = static_cast<Set>(s.digits[cell] & ~(1U << d));
@@ -275,7 +269,7 @@ bool matchable(Learner &s, const Frame &f)
     Set digits = 0;
     for (std::int32_t t = s.matched_trail; t < s.trail_size; ++t) {
         const std::int32_t x = s.trail[t];
-        if (s.value[x] < 0) {
+        if (choice_value(s, x) < 0) {
             units |= geo.units_of[x / 9];
             digits = static_cast<Set>(digits | 1U << (x % 9));
         }
@@ -361,7 +355,7 @@ bool propagate(Learner &s, const Frame &f)
     while (s.propagated < s.trail_size) {
         const std::int32_t x = s.trail[s.propagated++];
         if (!propagate_rule(s, f, x) ||
-            !propagate_clauses(s, s.value[x] > 0 ? fails(x) : holds(x))) {
+            !propagate_clauses(s, choice_value(s, x) > 0 ? fails(x) : holds(x))) {
             return false;
         }
     }
@@ -496,7 +490,7 @@ void learn(Learner &s)
         from = reason_of(s, x, buffer, n);
         s.steps += n;
     }
-    clause[0] = s.value[x] > 0 ? fails(x) : holds(x);
+    clause[0] = choice_value(s, x) > 0 ? fails(x) : holds(x);
     std::uint16_t learnt[choices + 1];
     learnt[0] = clause[0];
     std::uint32_t kept = 1;
@@ -606,7 +600,7 @@ std::int32_t next_choice(const Learner &s, std::int32_t reading, bool anywhere)
     // completion found, goes back to where it was and mends what it must.
     if (best >= 0 && s.phase[best / 9] != 0) {
         const std::int32_t y = best / 9 * 9 + s.phase[best / 9] - 1;
-        if (s.value[y] == 0) {
+        if (choice_value(s, y) == 0) {
             return y;
         }
     }
@@ -662,7 +656,7 @@ bool enter_assumptions(Learner &s)
         const std::int32_t end = s.trail_size;
         for (std::int32_t t = 0; t < end; ++t) {
             const std::int32_t x = s.trail[t];
-            if (!propagate_clauses(s, s.value[x] > 0 ? fails(x) : holds(x))) {
+            if (!propagate_clauses(s, choice_value(s, x) > 0 ? fails(x) : holds(x))) {
                 return false;
             }
         }
@@ -725,7 +719,7 @@ bool level_dead(Learner &s, const Frame &f, std::int32_t level)
     const std::int32_t end = level < s.levels ? s.level_start[level + 1] : s.trail_size;
     for (std::int32_t t = 0; t < end; ++t) {
         const std::int32_t x = s.trail[t];
-        if (s.value[x] < 0) {
+        if (choice_value(s, x) < 0) {
             cand[x / 9] = static_cast<Set>(cand[x / 9] & ~(1U << (x % 9)));
         }
     }

@@ -255,11 +255,12 @@ bool match(Set *adj, bool prune)
 {
     bool known = false;
     Answer &r = answer_of(adj, prune ? Asked::matched : Asked::matchable, known);
-    if (!known) {
-        r.yes = match_anew(adj, prune);
-        std::memcpy(r.left, adj, sizeof r.left);
+    if (known) {
+        std::memcpy(adj, r.left, sizeof r.left);
+        return r.yes;
     }
-    std::memcpy(adj, r.left, sizeof r.left);
+    r.yes = match_anew(adj, prune);
+    std::memcpy(r.left, adj, sizeof r.left);
     return r.yes;
 }
 

@@ -56,11 +56,9 @@ constexpr auto count_base = [] {
         std::uint8_t of[cells][4];
     } t{};
     for (std::int32_t c = 0; c < cells; ++c) {
-        const std::int32_t row = c / 9;
-        const std::int32_t col = c % 9;
-        t.of[c][0] = static_cast<std::uint8_t>(row * 9);
-        t.of[c][1] = static_cast<std::uint8_t>((9 + col) * 9);
-        t.of[c][2] = static_cast<std::uint8_t>((18 + row / 3 * 3 + col / 3) * 9);
+        for (std::int32_t k = 0; k < 3; ++k) {
+            t.of[c][k] = static_cast<std::uint8_t>(unit_of(c, k) * 9);
+        }
     }
     return t;
 }();

@@ -567,10 +567,10 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
             EXPECT_EQ(s.conflicts - before > 1U, !c.at_once) << c.name;
         }
         if (c.outcome == Outcome::found) {
-            EXPECT_GT(s.value[c.holds < 0 ? c.choice : c.holds], 0) << c.name;
+            EXPECT_GT(choice_value(s, c.holds < 0 ? c.choice : c.holds), 0) << c.name;
             for (const std::int32_t cell : {0, 10, 20}) {
-                const std::int8_t *digit = &s.value[static_cast<std::ptrdiff_t>(cell) * 9];
-                EXPECT_TRUE(digit[0] > 0 || digit[1] > 0 || digit[2] > 0)
+                EXPECT_TRUE(choice_value(s, cell * 9) > 0 || choice_value(s, cell * 9 + 1) > 0 ||
+                            choice_value(s, cell * 9 + 2) > 0)
                     << c.name << ": cell " << cell;
             }
         }
@@ -579,14 +579,15 @@ TEST(CheckWalk, ProbeIsAQuestionOnTheKeptAssumptions)
             // rules see that, or the board given says so, and it is held
             // where the probe is.
             for (const std::int32_t cell : {33, 34, 35}) {
-                EXPECT_LT(s.value[cell * 9 + 8], 0) << c.name << ": cell " << cell;
+                EXPECT_LT(choice_value(s, cell * 9 + 8), 0) << c.name << ": cell " << cell;
                 EXPECT_EQ(s.level[cell * 9 + 8], 2) << c.name << ": cell " << cell;
             }
         }
         // The assumptions are still there for the next search.
         EXPECT_EQ(explore(s, f, Walk{0, true, true, true, 1000000, false}), Outcome::found)
             << c.name << ": after";
-        EXPECT_TRUE(s.value[0] > 0 || s.value[1] > 0 || s.value[2] > 0) << c.name << ": after";
+        EXPECT_TRUE(choice_value(s, 0) > 0 || choice_value(s, 1) > 0 || choice_value(s, 2) > 0)
+            << c.name << ": after";
     }
     forget_completion();
 }
@@ -704,7 +705,7 @@ TEST(CheckWalk, TheRulesFindWhereReadingInOrderIsStuck)
         EXPECT_EQ(checked > 0, asked);
         if (o == Outcome::found) {
             for (std::int32_t c = 0; c < cells; ++c) {
-                EXPECT_GT(s.value[c * 9 + stuck_least[c] - '1'], 0) << "cell " << c;
+                EXPECT_GT(choice_value(s, c * 9 + stuck_least[c] - '1'), 0) << "cell " << c;
             }
         }
     }

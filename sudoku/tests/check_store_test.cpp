@@ -105,7 +105,7 @@ std::int32_t disagreeing(const Learner &s)
     for (std::int32_t x = 0; x < choices; ++x) {
         const std::int32_t cell = x / 9;
         const std::int32_t d = x % 9;
-        const bool open = s.value[x] >= 0;
+        const bool open = choice_value(s, x) >= 0;
         const bool spot = (s.spots[d][cell / 64] >> (cell % 64) & 1U) != 0;
         if (((s.digits[cell] >> d & 1U) != 0) != open || spot != open) {
             return x;

@@ -391,6 +391,13 @@ const Worst worst[] = {
      15600, "search, 30 minutes from seeds 1711 to 1715"},
     {"9........ ......8.. ......... ......... 1...9.... ..7...69. .....5.8. 4.......3 .....35..", 2,
      9600, "search, 30 minutes from seeds 1711 to 1715"},
+    // The two worst of the search of record against the form that does the
+    // same work for fewer instructions (seeds 1716 to 1720, 6.8 and 6.4
+    // million instructions; 16 and 17 givens).
+    {"1...2.... 3.7...... .9.3..... ......6.. .....4..2 .......1. ......386 .5..7.... ..2......", 2,
+     21900, "search, 30 minutes from seeds 1716 to 1720"},
+    {"....4.... 3.71...6. .9.3..... ......61. .....4..2 ......... ......386 .5..7.... ..2......", 2,
+     20600, "search, 30 minutes from seeds 1716 to 1720"},
 };
 
 std::string grid_text(const char *rows)
