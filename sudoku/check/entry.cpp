@@ -181,11 +181,11 @@ constexpr std::uint32_t witness_boards = 40 * quick_unit;
 // A question past that allowance may still take a few boards; one that the
 // search that learns has taken deep_after steps over, deep_boards more.
 // They are a stay against the few questions on which that search runs for
-// tens of thousands of steps, not a race: most questions that it has taken
-// a few thousand steps over it ends within a few thousand more, where the
-// deep boards seldom end one (on the hardest grids known, they ended 6 of
-// the 160 questions that reached them after 2,000 steps). The tests build
-// the check with deep_after at 0 too, so that the quick search goes on from
+// tens of thousands of steps, not a race with it: of the questions still
+// open after a few thousand of its steps, it ends most within a few
+// thousand more, and the deep boards end few (on the hardest grids known,
+// 6 of the 160 that reached them after 2,000 steps). The tests build the
+// check with deep_after at 0 too, so that the quick search goes on from
 // the rules' board on every question the rules leave open.
 constexpr std::uint32_t late_boards = quick_unit / 2;
 #ifndef SUDOKU_CHECK_DEEP
