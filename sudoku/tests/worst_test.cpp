@@ -349,7 +349,7 @@ const Worst worst[] = {
     {"...4.95.2 ......... 5..2..... 3.....4.. .......6. .4....3.5 .....8... 2..5....3 ....7....", 2,
      4600, "search, 30 minutes from seeds 1641 to 1645"},
     {".......4. ......39. ...6....5 ........7 ..7...5.. ..6..5..3 ..8..6... ......1.. ..5..92..", 2,
-     13800, "search, 30 minutes from seeds 1641 to 1645"},
+     16500, "search, 30 minutes from seeds 1641 to 1645"},
     // The two worst, in instructions, of a search of 30 minutes from seeds
     // 1671 to 1675 against the digits of a cell asked as one question:
     // grids of 18 givens where questions of the least's first cells
@@ -367,13 +367,13 @@ const Worst worst[] = {
     {"..8.673.. ...5..... ..6...... ......... .......8. ........7 ....5.... .6...4.9. ...2.....", 2,
      8300, "search, 30 minutes from seeds 1685 to 1689"},
     {".4..6.... ...97.2.. ...3...7. .......2. ..2..938. ......... ....9.... ..1.5.... ...8.3...", 2,
-     8600, "search, 30 minutes from seeds 1685 to 1689"},
+     10100, "search, 30 minutes from seeds 1685 to 1689"},
     // The worst of two searches against forms that put back what had led
     // the search that learns where reading in order gives up: seed 1691's
     // six minutes (16 givens), and a search of 30 minutes from seeds 1701
     // to 1705 (12 givens; 14 million instructions under that form).
     {"..1.72... .....3.6. ......8.. .54...... ....1.... ...93.... .......8. .9....45. ...4.....", 2,
-     7900, "search, 6 minutes from seed 1691"},
+     9400, "search, 6 minutes from seed 1691"},
     {"...6..... ......... ..8.1..7. .......6. .......2. ...7..... 3.7...... ....5...8 ....8....", 2,
      9500, "search, 30 minutes from seeds 1701 to 1705"},
     // The two worst of the search of record against this form (seeds 1706
@@ -384,20 +384,31 @@ const Worst worst[] = {
     // the worst of a search from the same seeds against the form before
     // this one (13 givens: 6.1 million under that form, 4.8 under this).
     {".9.....6. 1........ ......... 32.....96 ..6.....5 .....6... .4.9..... 2...1.... ......87.", 2,
-     22600, "search, 30 minutes from seeds 1706 to 1710"},
+     21500, "search, 30 minutes from seeds 1706 to 1710"},
     {".9.4..... .3....... ......... 32.....91 ..63.7... ......... .4.9..... 2...4.... ......85.", 2,
-     19400, "search, 30 minutes from seeds 1706 to 1710"},
+     18600, "search, 30 minutes from seeds 1706 to 1710"},
     {".48...... .....2..3 .....3.5. ......... 95.....6. ..18..... .97..6.35 ........6 .14...7..", 2,
-     15600, "search, 30 minutes from seeds 1711 to 1715"},
+     16200, "search, 30 minutes from seeds 1711 to 1715"},
     {"9........ ......8.. ......... ......... 1...9.... ..7...69. .....5.8. 4.......3 .....35..", 2,
-     9600, "search, 30 minutes from seeds 1711 to 1715"},
+     11300, "search, 30 minutes from seeds 1711 to 1715"},
     // The two worst of the search of record against the form that does the
     // same work for fewer instructions (seeds 1716 to 1720, 6.8 and 6.4
     // million instructions; 16 and 17 givens).
     {"1...2.... 3.7...... .9.3..... ......6.. .....4..2 .......1. ......386 .5..7.... ..2......", 2,
-     21900, "search, 30 minutes from seeds 1716 to 1720"},
+     17500, "search, 30 minutes from seeds 1716 to 1720"},
     {"....4.... 3.71...6. .9.3..... ......61. .....4..2 ......... ......386 .5..7.... ..2......", 2,
-     20600, "search, 30 minutes from seeds 1716 to 1720"},
+     10200, "search, 30 minutes from seeds 1716 to 1720"},
+    // The two worst of the search of record against the form whose deep
+    // boards wait for 8,000 steps of the search that learns (seeds 1721 to
+    // 1725, 5.1 and 4.9 million instructions; 14 and 13 givens), and the
+    // worst under it of a search from the same seeds against the form before
+    // (19 givens: 6.0 million under that form, 5.7 under this).
+    {"..4...... ......... .....9..8 .98...... ...3...4. ......... ........7 5..2..1.. .2...1.5.", 2,
+     15400, "search, 30 minutes from seeds 1721 to 1725"},
+    {"......... ......... 3.......8 698...... ...1...2. ......... ........7 1..5..3.. ....3..6.", 2,
+     15400, "search, 30 minutes from seeds 1721 to 1725"},
+    {"........2 2.....76. .......3. 5.4.31... ...8.2..4 ......... 4..36.... .85...... ......97.", 2,
+     19400, "search, 30 minutes from seeds 1721 to 1725"},
 };
 
 std::string grid_text(const char *rows)
