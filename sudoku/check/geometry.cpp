@@ -10,9 +10,10 @@ namespace sudoku_check
 namespace
 {
 
+// The box of a cell, 0 to 8.
 constexpr std::int32_t box_of(std::int32_t cell)
 {
-    return cell / 27 * 3 + cell % 9 / 3;
+    return unit_of(cell, 2) - 18;
 }
 
 constexpr Geometry make_geometry()
@@ -38,7 +39,7 @@ constexpr Geometry make_geometry()
         }
     }
     for (std::int32_t a = 0; a < cells; ++a) {
-        g.units_of[a] = 1U << (a / 9) | 1U << (9 + a % 9) | 1U << (18 + box_of(a));
+        g.units_of[a] = 1U << unit_of(a, 0) | 1U << unit_of(a, 1) | 1U << unit_of(a, 2);
     }
     std::int32_t m = 0;
     for (std::int32_t line = 0; line < 18; ++line) {
