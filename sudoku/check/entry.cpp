@@ -178,11 +178,11 @@ constexpr std::uint32_t probe_rules_after = 2000;
 constexpr std::uint32_t question_boards = 2 * quick_unit;
 constexpr std::uint32_t ruled_boards = 7 * quick_unit;
 constexpr std::uint32_t witness_boards = 40 * quick_unit;
-// A question past that allowance may still take a few boards. Once the
-// search that learns has a question, it keeps it to the end: of the
-// questions still open after a few thousand of its steps, it ends nearly all
-// within a few thousand more, and the quick search, given more boards from
-// the rules' board then, ended none of those of the hardest grids known.
+// A question past that allowance may still take a few boards. A question
+// that goes on to the search that learns stays with it to the end: given
+// 160 boards more from the rules' board once that search had taken 8,000
+// steps, the quick search ended none of the 37 questions of the hardest
+// grids known that came so far.
 constexpr std::uint32_t late_boards = quick_unit / 2;
 // The walk in order goes first on grids of this many givens or fewer, and
 // may take a board for each open cell and this many more.
