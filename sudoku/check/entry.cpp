@@ -178,21 +178,12 @@ constexpr std::uint32_t probe_rules_after = 2000;
 constexpr std::uint32_t question_boards = 2 * quick_unit;
 constexpr std::uint32_t ruled_boards = 7 * quick_unit;
 constexpr std::uint32_t witness_boards = 40 * quick_unit;
-// A question past that allowance may still take a few boards; one that the
-// search that learns has taken deep_after steps over, deep_boards more.
-// They are a stay against the few questions on which that search runs for
-// tens of thousands of steps, not a race with it: of the questions still
-// open after a few thousand of its steps, it ends most within a few
-// thousand more, and the deep boards end few (on the hardest grids known,
-// 6 of the 160 that reached them after 2,000 steps). The tests build the
-// check with deep_after at 0 too, so that the quick search goes on from
-// the rules' board on every question the rules leave open.
+// A question past that allowance may still take a few boards. A question
+// that goes on to the search that learns stays with it to the end: given
+// 160 boards more from the rules' board once that search had taken 8,000
+// steps, the quick search ended none of the 37 questions of the hardest
+// grids known that came so far.
 constexpr std::uint32_t late_boards = quick_unit / 2;
-#ifndef SUDOKU_CHECK_DEEP
-#define SUDOKU_CHECK_DEEP 8000
-#endif
-constexpr std::uint32_t deep_after = SUDOKU_CHECK_DEEP;
-constexpr std::uint32_t deep_boards = 8 * quick_unit;
 // The walk in order goes first on grids of this many givens or fewer, and
 // may take a board for each open cell and this many more.
 constexpr std::int32_t walked_givens = 11;
@@ -506,29 +497,7 @@ Outcome ask(Witnesses &w, const Tally &t, std::int32_t cell, Set bit, Tally &wit
         probe.ruled = nullptr;
     }
     ++w.check.searches;
-    if (ruled != nullptr) {
-        probe.max_steps = deep_after;
-    }
-    Outcome p = explore(s, w.f, probe);
-    if (p == Outcome::gave_up && ruled != nullptr && s.steps - before > deep_after) {
-        // The two searches go wrong on different questions: where the one
-        // that learns runs long, the quick search sometimes needs only some
-        // more boards than it was given. It goes on from the rules' board
-        // for as many again and more, and then the search that learns goes
-        // on from what it has learned. This time the witness does not lead
-        // it: a question still open here is most often one whose
-        // completions lie far from the witness, where following it first
-        // at every branch keeps the search in the wrong part of the grid.
-        Allowance deep{0, deep_boards};
-        const Outcome d = find_completion(next, witness, unled, deep);
-        w.a.boards += deep.boards;
-        if (d != Outcome::gave_up) {
-            w.check.steps += s.steps - before;
-            return d;
-        }
-        probe.max_steps = unbounded;
-        p = explore(s, w.f, probe);
-    }
+    const Outcome p = explore(s, w.f, probe);
     w.check.steps += s.steps - before;
     if (p == Outcome::found) {
         take_completion(s, witness);

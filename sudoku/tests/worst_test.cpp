@@ -349,7 +349,7 @@ const Worst worst[] = {
     {"...4.95.2 ......... 5..2..... 3.....4.. .......6. .4....3.5 .....8... 2..5....3 ....7....", 2,
      4600, "search, 30 minutes from seeds 1641 to 1645"},
     {".......4. ......39. ...6....5 ........7 ..7...5.. ..6..5..3 ..8..6... ......1.. ..5..92..", 2,
-     16500, "search, 30 minutes from seeds 1641 to 1645"},
+     14900, "search, 30 minutes from seeds 1641 to 1645"},
     // The two worst, in instructions, of a search of 30 minutes from seeds
     // 1671 to 1675 against the digits of a cell asked as one question:
     // grids of 18 givens where questions of the least's first cells
@@ -384,18 +384,18 @@ const Worst worst[] = {
     // the worst of a search from the same seeds against the form before
     // this one (13 givens: 6.1 million under that form, 4.8 under this).
     {".9.....6. 1........ ......... 32.....96 ..6.....5 .....6... .4.9..... 2...1.... ......87.", 2,
-     21500, "search, 30 minutes from seeds 1706 to 1710"},
+     21600, "search, 30 minutes from seeds 1706 to 1710"},
     {".9.4..... .3....... ......... 32.....91 ..63.7... ......... .4.9..... 2...4.... ......85.", 2,
-     18600, "search, 30 minutes from seeds 1706 to 1710"},
+     17000, "search, 30 minutes from seeds 1706 to 1710"},
     {".48...... .....2..3 .....3.5. ......... 95.....6. ..18..... .97..6.35 ........6 .14...7..", 2,
-     16200, "search, 30 minutes from seeds 1711 to 1715"},
+     13300, "search, 30 minutes from seeds 1711 to 1715"},
     {"9........ ......8.. ......... ......... 1...9.... ..7...69. .....5.8. 4.......3 .....35..", 2,
      11300, "search, 30 minutes from seeds 1711 to 1715"},
     // The two worst of the search of record against the form that does the
     // same work for fewer instructions (seeds 1716 to 1720, 6.8 and 6.4
     // million instructions; 16 and 17 givens).
     {"1...2.... 3.7...... .9.3..... ......6.. .....4..2 .......1. ......386 .5..7.... ..2......", 2,
-     17500, "search, 30 minutes from seeds 1716 to 1720"},
+     14300, "search, 30 minutes from seeds 1716 to 1720"},
     {"....4.... 3.71...6. .9.3..... ......61. .....4..2 ......... ......386 .5..7.... ..2......", 2,
      10200, "search, 30 minutes from seeds 1716 to 1720"},
     // The two worst of the search of record against the form whose deep
@@ -404,11 +404,20 @@ const Worst worst[] = {
     // worst under it of a search from the same seeds against the form before
     // (19 givens: 6.0 million under that form, 5.7 under this).
     {"..4...... ......... .....9..8 .98...... ...3...4. ......... ........7 5..2..1.. .2...1.5.", 2,
-     15400, "search, 30 minutes from seeds 1721 to 1725"},
+     13500, "search, 30 minutes from seeds 1721 to 1725"},
     {"......... ......... 3.......8 698...... ...1...2. ......... ........7 1..5..3.. ....3..6.", 2,
-     15400, "search, 30 minutes from seeds 1721 to 1725"},
+     12300, "search, 30 minutes from seeds 1721 to 1725"},
     {"........2 2.....76. .......3. 5.4.31... ...8.2..4 ......... 4..36.... .85...... ......97.", 2,
-     19400, "search, 30 minutes from seeds 1721 to 1725"},
+     19500, "search, 30 minutes from seeds 1721 to 1725"},
+    // The two worst of the search of record against the form whose search
+    // that learns keeps a question to the end (seeds 1731 to 1735, 4.1
+    // million instructions each; 21 and 19 givens). The searches against the
+    // form before and the form that started the question again after 8,000
+    // steps found the same grids.
+    {"...32.... .2.4...75 ....8.... ...94.5.. ..6..839. ......... ..7...6.. ...2.4..3 1..8.....", 2,
+     12100, "search, 30 minutes from seeds 1731 to 1735"},
+    {".46.28..3 ........4 3......6. ....4.... ..1..6.7. ...1..... ..8...6.. ...2.4... ....5..3.", 2,
+     13900, "search, 30 minutes from seeds 1731 to 1735"},
 };
 
 std::string grid_text(const char *rows)
