@@ -418,6 +418,13 @@ const Worst worst[] = {
      12100, "search, 30 minutes from seeds 1731 to 1735"},
     {".46.28..3 ........4 3......6. ....4.... ..1..6.7. ...1..... ..8...6.. ...2.4... ....5..3.", 2,
      13900, "search, 30 minutes from seeds 1731 to 1735"},
+    // The two worst, in instructions, of a search against the same check
+    // from other seeds (1741 to 1745, 4.3 and 4.1 million instructions; 11
+    // givens each, so the walk in order goes first).
+    {"2......9. 4........ ......... ..1...... .....1... ....3.... 87....... ........9 ...47....", 2,
+     12700, "search, 30 minutes from seeds 1741 to 1745"},
+    {"......... ......... 7........ 4.1...... .....19.. ....3.... 87....... ........6 ...87....", 2,
+     11700, "search, 30 minutes from seeds 1741 to 1745"},
 };
 
 std::string grid_text(const char *rows)
