@@ -184,17 +184,33 @@ std::int32_t first_of_two(const Tally &t)
 
 std::int32_t branch(const Tally &t)
 {
+    std::uint64_t open[2] = {0, 0};
+    for (std::int32_t c = 0; c < cells; ++c) {
+        if (!single(t.cand[c])) {
+            open[c >> 6] |= std::uint64_t{1} << (c & 63);
+        }
+    }
     std::int32_t best = -1;
     std::uint32_t fewest = 10;
-    for (std::int32_t c = 0; c < cells; ++c) {
-        const auto n = static_cast<std::uint32_t>(count(t.cand[c]));
-        if (n > 1 && n < fewest) {
-            fewest = n;
-            best = c;
-            if (n == 2) {
-                return best;
+    std::int32_t most = -1;
+    for (std::int32_t w = 0; w < 2; ++w) {
+        for (std::uint64_t rest = open[w]; rest != 0; rest &= rest - 1U) {
+            const std::int32_t c = w * 64 + std::countr_zero(rest);
+            const auto n = static_cast<std::uint32_t>(count(t.cand[c]));
+            if (n > fewest) {
+                continue;
+            }
+            const std::int32_t peers = std::popcount(open[0] & geo.peer_bits[c][0]) +
+                                       std::popcount(open[1] & geo.peer_bits[c][1]);
+            if (n < fewest || peers > most) {
+                fewest = n;
+                best = c;
+                most = peers;
             }
         }
+    }
+    if (fewest == 2) {
+        return best;
     }
     // No cell has two digits: a digit with two places in a unit is the
     // fewest there can be, found eight counts at a time. Only where every
