@@ -336,7 +336,8 @@ struct Tally {
     Set cand[cells];
     std::uint8_t places[unit_count][9]; // cells of the unit where the digit may go
     std::uint64_t spots[9][2];          // the same as bits: cells 0-63, then 64-80
-    std::int32_t open;                  // cells with more than one digit
+    std::uint64_t open_cells[2];        // the cells with more than one digit, as bits
+    std::int32_t open;                  // how many they are
 };
 // What the quick search has taken, in boards set up, and may take.
 struct Allowance {

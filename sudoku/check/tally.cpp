@@ -97,6 +97,7 @@ template <bool spot = true> bool drop(Tally &t, std::int32_t cell, std::int32_t 
             places[base[k] + e] = static_cast<std::uint8_t>(places[base[k] + e] | placed);
         }
         --t.open;
+        t.open_cells[cell >> 6] &= ~(std::uint64_t{1} << (cell & 63));
         todo.cell[todo.cells_n++] = static_cast<std::uint8_t>(cell);
     }
     return true;
@@ -180,28 +181,36 @@ std::int32_t first_of_two(const Tally &t)
     return -1;
 }
 
+// How many of the cell's peers are open. Counted a byte at a time in each
+// word and the two words' bytes added before they are summed: a peer count
+// is at most 20, and the machine may have no instruction for it.
+std::uint32_t open_peers(const Tally &t, std::int32_t cell)
+{
+    std::uint64_t sum = 0;
+    for (std::int32_t w = 0; w < 2; ++w) {
+        std::uint64_t v = t.open_cells[w] & geo.peer_bits[cell][w];
+        v -= v >> 1 & 0x5555555555555555U;
+        v = (v & 0x3333333333333333U) + (v >> 2 & 0x3333333333333333U);
+        sum += (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FU;
+    }
+    return static_cast<std::uint32_t>((sum * 0x0101010101010101U) >> 56);
+}
+
 } // namespace
 
 std::int32_t branch(const Tally &t)
 {
-    std::uint64_t open[2] = {0, 0};
-    for (std::int32_t c = 0; c < cells; ++c) {
-        if (!single(t.cand[c])) {
-            open[c >> 6] |= std::uint64_t{1} << (c & 63);
-        }
-    }
     std::int32_t best = -1;
     std::uint32_t fewest = 10;
-    std::int32_t most = -1;
+    std::uint32_t most = 0;
     for (std::int32_t w = 0; w < 2; ++w) {
-        for (std::uint64_t rest = open[w]; rest != 0; rest &= rest - 1U) {
+        for (std::uint64_t rest = t.open_cells[w]; rest != 0; rest &= rest - 1U) {
             const std::int32_t c = w * 64 + std::countr_zero(rest);
             const auto n = static_cast<std::uint32_t>(count(t.cand[c]));
             if (n > fewest) {
                 continue;
             }
-            const std::int32_t peers = std::popcount(open[0] & geo.peer_bits[c][0]) +
-                                       std::popcount(open[1] & geo.peer_bits[c][1]);
+            const std::uint32_t peers = open_peers(t, c);
             if (n < fewest || peers > most) {
                 fewest = n;
                 best = c;
@@ -320,6 +329,8 @@ bool tally_board(const Board &b, Tally &t)
     todo.cells_n = 0;
     todo.pairs_n = 0;
     t.open = 0;
+    t.open_cells[0] = 0;
+    t.open_cells[1] = 0;
     for (std::int32_t u = 0; u < unit_count; ++u) {
         for (std::int32_t d = 0; d < 9; ++d) {
             t.places[u][d] = 0;
@@ -339,6 +350,7 @@ bool tally_board(const Board &b, Tally &t)
             todo.cell[todo.cells_n++] = static_cast<std::uint8_t>(c);
         } else {
             ++t.open;
+            t.open_cells[c >> 6] |= std::uint64_t{1} << (c & 63);
         }
         for (Set rest = s; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
             const std::int32_t d = std::countr_zero(rest);
