@@ -346,10 +346,11 @@ struct Allowance {
 };
 // The tally of a board that the singles have settled; false when dead.
 bool tally_board(const Board &b, Tally &t);
-// Where the quick search branches: a cell with the fewest digits, or, when
-// every open cell has three or more, a digit's places in a unit when they
-// are fewer; the first in order among equals. Returns the cell, or
-// -1 - (u * 9 + d) for digit d's places in unit u.
+// Where the quick search branches: a cell with the fewest digits, among
+// those the one with the most open peers, or, when every open cell has three
+// or more, a digit's places in a unit when they are fewer; the first in
+// order among equals. Returns the cell, or -1 - (u * 9 + d) for digit d's
+// places in unit u.
 std::int32_t branch(const Tally &t);
 // Puts the digit `bit` in the cell and draws the singles; false when dead.
 bool put(Tally &t, std::int32_t cell, Set bit);

@@ -2,9 +2,9 @@
 // candidates, how many places each digit has left in each unit, so that a
 // hidden single shows up the moment a count comes down to one instead of in
 // a scan of every unit. It branches where the fewest options are, a cell's
-// digits or a digit's places in a unit, whichever are fewer; a board is a
-// few hundred bytes, copied at each branch, and undoing is dropping the
-// copy.
+// digits or a digit's places in a unit, whichever are fewer, and among cells
+// of as few digits in the one with the most open peers; a board is a few
+// hundred bytes, copied at each branch, and undoing is dropping the copy.
 //
 // Used on grids whose every unit must hold each digit once: a digit with no
 // place left in a unit ends the board.
@@ -200,6 +200,12 @@ std::uint32_t open_peers(const Tally &t, std::int32_t cell)
 
 std::int32_t branch(const Tally &t)
 {
+    // Of the cells with the fewest digits, the one with the most open peers:
+    // whatever digit it takes is taken from the most cells still open, so a
+    // dead end shows sooner. Where the search has to show that no completion
+    // exists, that is the difference between hundreds of boards and
+    // thousands: the first such cell in reading order lies mostly beside the
+    // rows the question has filled, and its digit settles little.
     std::int32_t best = -1;
     std::uint32_t fewest = 10;
     std::uint32_t most = 0;
