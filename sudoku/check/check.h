@@ -336,7 +336,8 @@ struct Tally {
     Set cand[cells];
     std::uint8_t places[unit_count][9]; // cells of the unit where the digit may go
     std::uint64_t spots[9][2];          // the same as bits: cells 0-63, then 64-80
-    std::int32_t open;                  // cells with more than one digit
+    std::uint64_t open_cells[2];        // the cells with more than one digit, as bits
+    std::int32_t open;                  // how many they are
 };
 // What the quick search has taken, in boards set up, and may take.
 struct Allowance {
@@ -345,10 +346,11 @@ struct Allowance {
 };
 // The tally of a board that the singles have settled; false when dead.
 bool tally_board(const Board &b, Tally &t);
-// Where the quick search branches: a cell with the fewest digits, or, when
-// every open cell has three or more, a digit's places in a unit when they
-// are fewer; the first in order among equals. Returns the cell, or
-// -1 - (u * 9 + d) for digit d's places in unit u.
+// Where the quick search branches: a cell with the fewest digits, among
+// those the one with the most open peers, or, when every open cell has three
+// or more, a digit's places in a unit when they are fewer; the first in
+// order among equals. Returns the cell, or -1 - (u * 9 + d) for digit d's
+// places in unit u.
 std::int32_t branch(const Tally &t);
 // Puts the digit `bit` in the cell and draws the singles; false when dead.
 bool put(Tally &t, std::int32_t cell, Set bit);

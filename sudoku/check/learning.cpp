@@ -490,25 +490,26 @@ void learn(Learner &s)
         from = reason_of(s, x, buffer, n);
         s.steps += n;
     }
-    clause[0] = choice_value(s, x) > 0 ? fails(x) : holds(x);
-    std::uint16_t learnt[choices + 1];
-    learnt[0] = clause[0];
+    // The clause is written straight to the store's free end, which has
+    // room for the longest there can be (store_full), with the literal of
+    // the latest other level second, where the jump back leaves it open.
+    std::uint16_t *const learnt = &s.literal[s.literals];
+    learnt[0] = choice_value(s, x) > 0 ? fails(x) : holds(x);
     std::uint32_t kept = 1;
+    std::int32_t back = 0;
     for (std::uint32_t k = 1; k < size; ++k) {
         if (!redundant(s, clause[k] >> 1)) {
-            learnt[kept++] = clause[k];
+            learnt[kept] = clause[k];
+            const std::int32_t level = s.level[clause[k] >> 1];
+            if (level > back) {
+                back = level;
+                std::swap(learnt[1], learnt[kept]);
+            }
+            ++kept;
         }
     }
     for (std::uint32_t k = 1; k < size; ++k) {
         s.seen[clause[k] >> 1] = false;
-    }
-    std::int32_t back = 0;
-    for (std::uint32_t k = 1; k < kept; ++k) {
-        const std::int32_t level = s.level[learnt[k] >> 1];
-        if (level > back) {
-            back = level;
-            std::swap(learnt[1], learnt[k]);
-        }
     }
     s.bump /= 0.95;
     cancel_until(s, back);
@@ -518,9 +519,7 @@ void learn(Learner &s)
     }
     const std::int32_t j = s.clauses++;
     s.clause[j] = Clause{s.literals, kept, {0, 0}};
-    for (std::uint32_t k = 0; k < kept; ++k) {
-        s.literal[s.literals++] = learnt[k];
-    }
+    s.literals += kept;
     link_clause(s, j);
     assign(s, learnt[0], first_clause + j);
 }

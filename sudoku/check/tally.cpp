@@ -2,9 +2,9 @@
 // candidates, how many places each digit has left in each unit, so that a
 // hidden single shows up the moment a count comes down to one instead of in
 // a scan of every unit. It branches where the fewest options are, a cell's
-// digits or a digit's places in a unit, whichever are fewer; a board is a
-// few hundred bytes, copied at each branch, and undoing is dropping the
-// copy.
+// digits or a digit's places in a unit, whichever are fewer, and among cells
+// of as few digits in the one with the most open peers; a board is a few
+// hundred bytes, copied at each branch, and undoing is dropping the copy.
 //
 // Used on grids whose every unit must hold each digit once: a digit with no
 // place left in a unit ends the board.
@@ -97,6 +97,7 @@ template <bool spot = true> bool drop(Tally &t, std::int32_t cell, std::int32_t 
             places[base[k] + e] = static_cast<std::uint8_t>(places[base[k] + e] | placed);
         }
         --t.open;
+        t.open_cells[cell >> 6] &= ~(std::uint64_t{1} << (cell & 63));
         todo.cell[todo.cells_n++] = static_cast<std::uint8_t>(cell);
     }
     return true;
@@ -180,21 +181,51 @@ std::int32_t first_of_two(const Tally &t)
     return -1;
 }
 
+// How many of the cell's peers are open. Counted a byte at a time in each
+// word and the two words' bytes added before they are summed: a peer count
+// is at most 20, and the machine may have no instruction for it.
+std::uint32_t open_peers(const Tally &t, std::int32_t cell)
+{
+    std::uint64_t sum = 0;
+    for (std::int32_t w = 0; w < 2; ++w) {
+        std::uint64_t v = t.open_cells[w] & geo.peer_bits[cell][w];
+        v -= v >> 1 & 0x5555555555555555U;
+        v = (v & 0x3333333333333333U) + (v >> 2 & 0x3333333333333333U);
+        sum += (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FU;
+    }
+    return static_cast<std::uint32_t>((sum * 0x0101010101010101U) >> 56);
+}
+
 } // namespace
 
 std::int32_t branch(const Tally &t)
 {
+    // Of the cells with the fewest digits, the one with the most open peers:
+    // whatever digit it takes is taken from the most cells still open, so a
+    // dead end shows sooner. Where the search has to show that no completion
+    // exists, that is the difference between hundreds of boards and
+    // thousands: the first such cell in reading order lies mostly beside the
+    // rows the question has filled, and its digit settles little.
     std::int32_t best = -1;
     std::uint32_t fewest = 10;
-    for (std::int32_t c = 0; c < cells; ++c) {
-        const auto n = static_cast<std::uint32_t>(count(t.cand[c]));
-        if (n > 1 && n < fewest) {
-            fewest = n;
-            best = c;
-            if (n == 2) {
-                return best;
+    std::uint32_t most = 0;
+    for (std::int32_t w = 0; w < 2; ++w) {
+        for (std::uint64_t rest = t.open_cells[w]; rest != 0; rest &= rest - 1U) {
+            const std::int32_t c = w * 64 + std::countr_zero(rest);
+            const auto n = static_cast<std::uint32_t>(count(t.cand[c]));
+            if (n > fewest) {
+                continue;
+            }
+            const std::uint32_t peers = open_peers(t, c);
+            if (n < fewest || peers > most) {
+                fewest = n;
+                best = c;
+                most = peers;
             }
         }
+    }
+    if (fewest == 2) {
+        return best;
     }
     // No cell has two digits: a digit with two places in a unit is the
     // fewest there can be, found eight counts at a time. Only where every
@@ -304,6 +335,8 @@ bool tally_board(const Board &b, Tally &t)
     todo.cells_n = 0;
     todo.pairs_n = 0;
     t.open = 0;
+    t.open_cells[0] = 0;
+    t.open_cells[1] = 0;
     for (std::int32_t u = 0; u < unit_count; ++u) {
         for (std::int32_t d = 0; d < 9; ++d) {
             t.places[u][d] = 0;
@@ -323,6 +356,7 @@ bool tally_board(const Board &b, Tally &t)
             todo.cell[todo.cells_n++] = static_cast<std::uint8_t>(c);
         } else {
             ++t.open;
+            t.open_cells[c >> 6] |= std::uint64_t{1} << (c & 63);
         }
         for (Set rest = s; rest != 0; rest = static_cast<Set>(rest & (rest - 1U))) {
             const std::int32_t d = std::countr_zero(rest);

@@ -53,6 +53,8 @@ void expect_consistent(const Tally &t, const std::string &where_from)
     std::int32_t open = 0;
     for (std::int32_t c = 0; c < cells; ++c) {
         open += single(t.cand[c]) ? 0 : 1;
+        ASSERT_EQ((t.open_cells[c / 64] >> (c % 64) & 1U) != 0, !single(t.cand[c]))
+            << where_from << ": cell " << c << " among the open cells";
         for (std::int32_t d = 0; d < 9; ++d) {
             const bool in = (t.cand[c] >> d & 1U) != 0;
             const bool spot = (t.spots[d][c / 64] >> (c % 64) & 1U) != 0;
@@ -111,17 +113,24 @@ Set solution_bit(const Emptied &e, std::int32_t c)
 }
 
 // Where the search branches, by the rule written out plainly: the open cell
-// with the fewest digits, or a digit's places in a unit where no cell holds
-// it alone when they are fewer still, the first in order among equals.
+// with the fewest digits, and among those the one with the most open peers,
+// or a digit's places in a unit where no cell holds it alone when they are
+// fewer still; the first in order among equals.
 std::int32_t fewest_options(const Tally &t)
 {
     std::int32_t best = -1;
     std::int32_t fewest = 10;
+    std::int32_t most = 0;
     for (std::int32_t c = 0; c < cells; ++c) {
         const std::int32_t n = count(t.cand[c]);
-        if (n > 1 && n < fewest) {
+        std::int32_t open = 0;
+        for (const std::uint8_t peer : geo.peers[c]) {
+            open += count(t.cand[peer]) > 1 ? 1 : 0;
+        }
+        if (n > 1 && (n < fewest || (n == fewest && open > most))) {
             best = c;
             fewest = n;
+            most = open;
         }
     }
     for (std::int32_t u = 0; u < unit_count; ++u) {

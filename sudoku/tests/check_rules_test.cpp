@@ -717,13 +717,15 @@ TEST(CheckWalk, TheRulesFindWhereReadingInOrderIsStuck)
 // its search learned after them. Every clause kept that names digits only
 // (a completion holds not all of them) is checked against the reference:
 // those digits, alone in a grid, have no completion. The clauses learned
-// from the rules' are such, and would fail it.
+// from the rules' are such, and would fail it. The grid is one whose proof
+// walks in reading order into such a dead end.
 TEST(CheckWalk, WhatTheRulesRuledOutIsNotKept)
 {
     forget_completion();
     const std::uint32_t ruled_out = g_kept.learner.ruled_out;
     Tab grid;
-    read_tab(grid, stuck_grid);
+    read_tab(grid, "............21.........6.5.....2........3...."
+                   "...14...........6...................");
     EXPECT_EQ(can_complete(grid.row, 0, 0, 1), 1);
     const Learner &s = g_kept.learner;
     ASSERT_GT(s.ruled_out, ruled_out) << "the rules were never asked";
